@@ -1,0 +1,9 @@
+#pragma once
+namespace trv {
+// Whether Caps Lock is on: read from the X keyboard indicators where the
+// platform offers them, otherwise followed from the Caps Lock key events the
+// program receives.
+bool capsLockOn();
+// Starts following key events (done at start-up; harmless twice).
+void watchCapsLock();
+} // namespace trv

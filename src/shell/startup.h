@@ -1,0 +1,25 @@
+#pragma once
+#include <QStringList>
+
+class QApplication;
+
+namespace trv {
+
+// Connects the frame's menu items and the close steps to the windows that
+// serve them.
+void wireApplication();
+
+// Start-up up to the event loop: title, Spanish texts, regional settings,
+// look, the login screen (main window), the data module. Returns the shown
+// login screen.
+class Starter {
+public:
+    static void prepare(QApplication& app);   // title, translations, regional, look
+    static void createWindows();              // login, base, wiring; shows the login
+};
+
+// The command line: "--setup DIR [--demo]" prepares a working folder,
+// "--workdir DIR" chooses the working folder. Returns the exit code.
+int runProgram(int argc, char** argv);
+
+} // namespace trv

@@ -1,0 +1,26 @@
+#pragma once
+// The settings file "Config.ini" in the working folder: classic INI text,
+// section and key names matched without regard to letter case, the value is
+// the rest of the line after the first "=". A missing key or file reads as the
+// empty text and creates nothing; every write is on disk when it returns and
+// keeps every other line of the file byte for byte.
+#include <QByteArray>
+#include <QString>
+
+namespace trv {
+
+QString iniRead(const QString& section, const QString& key);
+void iniWrite(const QString& section, const QString& key, const QString& value);
+bool iniExists();
+QString iniPath();
+
+// The same on any file and on bytes in memory (used by the above and tests).
+QString iniReadFile(const QString& path, const QString& section, const QString& key);
+void iniWriteFile(const QString& path, const QString& section, const QString& key, const QString& value);
+QString iniValue(const QByteArray& content, const QString& section, const QString& key);
+QByteArray iniWithValue(const QByteArray& content, const QString& section, const QString& key, const QString& value);
+
+// Writes a whole text file at once (through QSaveFile); FileError on failure.
+void writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+} // namespace trv
