@@ -5,8 +5,24 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     setObjectName(QStringLiteral("Tpuntodeventaproductos"));
 }
 
-void Tpuntodeventaproductos::OpenScreen(int, const QString& title)
+void Tpuntodeventaproductos::OpenScreen(int mode, const QString& title)
+{
+    StartSaleScreen(mode, title);
+}
+
+void Tpuntodeventaproductos::StartSaleScreen(int, const QString& title)
 {
     FrameOpening(title);
     ShowScreen();
+    LoadCategoryIcons();
+}
+
+void Tpuntodeventaproductos::LoadCategoryIcons()
+{
+}
+
+void Tpuntodeventaproductos::ShowAgain()
+{
+    ShowScreen();
+    LoadCategoryIcons();
 }

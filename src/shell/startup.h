@@ -8,6 +8,11 @@ namespace trv {
 // Connects the frame's menu items and the close steps to the windows that
 // serve them.
 void wireApplication();
+// Each subsystem connects its own windows (one function per folder).
+void wireShell();
+void wirePos();
+void wireCatalogue();
+void wireInventory();
 
 // Start-up up to the event loop: title, Spanish texts, regional settings,
 // look, the login screen (main window), the data module. Returns the shown

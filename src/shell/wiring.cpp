@@ -1,12 +1,13 @@
 #include "shell/startup.h"
-#include "shell/workscreen.h"
 
 namespace trv {
 
 void wireApplication()
 {
-    FrameActions& a = frameActions();
-    Q_UNUSED(a);
+    wireShell();
+    wirePos();
+    wireCatalogue();
+    wireInventory();
 }
 
 } // namespace trv
