@@ -1,9 +1,56 @@
 #pragma once
 #include "shell/workscreen.h"
 
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QTableView;
+class QToolButton;
+namespace trv {
+class TDateField;
+}
+
+// The clients screen: the customer directory with birthdays; every user may
+// add, modify and delete clients.
 class TFormClientes : public TWorkScreen {
     Q_OBJECT
 public:
     explicit TFormClientes(QWidget* parent = nullptr);
     void OpenScreen(int mode, const QString& title) override;
+
+    void ListAll();
+    void Search();
+    void SearchTextChanged();
+    void SelectForModification();
+    void AddClient();
+    void ModifyClient();
+    void DeleteCurrent();
+    void DeleteAll();
+    void Reset();
+
+    QTableView* DBG;
+    QLineEdit* E0;
+    QPushButton* BGRAButton10;
+    QPushButton* BGRAButton11;
+    QPushButton *B2, *B4, *B5, *B7;
+    QPushButton* B10;
+    QPushButton* B8;
+    QPushButton* B9;
+    QLabel* BGRALabel1;
+    QLineEdit *E1, *E2, *E3, *E4, *E5, *E6;
+    trv::TDateField* DE1;
+    QToolButton* BSinFecha;
+    QPushButton* B1;
+    QPushButton* b3;
+    QScrollArea* ScrollBox1;
+
+protected:
+    void OnCloseConfirmed() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void clearEdit();
+    void enableEdit(bool cedula);
 };

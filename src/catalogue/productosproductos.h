@@ -1,9 +1,71 @@
 #pragma once
 #include "shell/workscreen.h"
 
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The products screen: the list of sellable products; an administrator adds,
+// modifies and deletes products, loads their pictures and goes on to their
+// recipes.
 class TFormSelecProductos : public TWorkScreen {
     Q_OBJECT
 public:
     explicit TFormSelecProductos(QWidget* parent = nullptr);
     void OpenScreen(int mode, const QString& title) override;
+
+    void ListAll();
+    void Search();
+    void SelectForModification();
+    void ChooseCategory(const QString& name);
+    void LoadPicture();
+    void AddProduct();
+    void ModifyProduct();
+    void DeleteCurrent();
+    void DeleteAll();
+    void Reset();
+
+    // The text that will be written to `imagen`.
+    QString currentPicturePath() const { return m_picturePath; }
+    // The product being edited (name as selected).
+    QString editedProduct() const { return m_editedName; }
+
+    QTableView* DBG;
+    QLineEdit* E0;
+    QPushButton* BGRAButton10;
+    QPushButton* BGRAButton11;
+    QPushButton *B3, *B4, *B5, *B8;
+    QPushButton* B10;
+    QPushButton* B9;
+    QPushButton* B11;
+    QLabel* BGRALabel1;
+    QLineEdit* E1;
+    QLineEdit* E2;
+    QComboBox* CB1;
+    QLabel* IM1;
+    QPushButton* b12;
+    QCheckBox* CHB1;
+    QPushButton* b2;
+    QPushButton* BGRAButton2;
+
+protected:
+    void ApplyRoleRule() override;
+    void OnWindowStateRule(Qt::WindowStates state) override;
+    void OnCloseConfirmed() override;
+
+private:
+    void clearEdit();
+    void fillFrom(const QString& name, const QString& price, const QString& category, const QString& picture);
+
+    QFrame* m_editPanel;
+    QList<QWidget*> m_editing;
+    QString m_picturePath;
+    QString m_editedName;
+    std::optional<qint64> m_editedId;
 };

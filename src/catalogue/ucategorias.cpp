@@ -1,12 +1,324 @@
 #include "catalogue/ucategorias.h"
+#include "catalogue/catalogue_ops.h"
+#include "catalogue/screenkit.h"
+#include "shell/controls.h"
+#include "shell/dialogs.h"
+#include "shell/guard.h"
+#include "shell/registry.h"
+#include "store/paths.h"
+#include "store/setup.h"
+#include "store/ubase.h"
 
-TCategorias::TCategorias(QWidget* parent) : TWorkScreen(trv::Screen::Categories, parent)
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace trv;
+using namespace trv::cat;
+
+namespace {
+const QString kSearchSql = QStringLiteral(
+    "SELECT nombre AS Nombre, imagen AS Nombre_Imagen FROM categoria WHERE nombre LIKE ? ESCAPE '\\' ORDER BY rowid");
+}
+
+TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, parent)
 {
     setObjectName(QStringLiteral("TCategorias"));
+    setWindowTitle(QStringLiteral("Trivanta v1.0 - Categorias"));
+
+    QWidget* c = content();
+    auto* h = new QHBoxLayout(c);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(12);
+
+    // ---- the list
+    auto* left = new QVBoxLayout;
+    auto* searchRow = new QHBoxLayout;
+    E0 = new QLineEdit(c);
+    E0->setObjectName(QStringLiteral("E0"));
+    setHint(E0, QStringLiteral("Digite categoría a buscar"));
+    E0->setPlaceholderText(QStringLiteral("Buscar:"));
+    BGRAButton10 = iconButton(c, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStyle::SP_FileDialogContentsView);
+    BGRAButton11 = iconButton(c, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"), QStyle::SP_BrowserReload);
+    searchRow->addWidget(E0, 1);
+    searchRow->addWidget(BGRAButton10);
+    searchRow->addWidget(BGRAButton11);
+    left->addLayout(searchRow);
+
+    DBG = listGrid(c, QString());
+    left->addWidget(DBG, 1);
+
+    auto* navRow = new QHBoxLayout;
+    B2 = iconButton(c, QStringLiteral("B2"), QStringLiteral("Primero"), QStyle::SP_MediaSkipBackward);
+    B3 = iconButton(c, QStringLiteral("B3"), QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
+    B5 = iconButton(c, QStringLiteral("B5"), QStringLiteral("Siguiente"), QStyle::SP_MediaSeekForward);
+    B7 = iconButton(c, QStringLiteral("B7"), QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
+    B9 = iconButton(c, QStringLiteral("B9"), QStringLiteral("Selecciona categoría actual para modificar"),
+                    QStyle::SP_FileDialogDetailedView);
+    B10 = iconButton(c, QStringLiteral("B10"), QStringLiteral("Borrar categoría actual"), QStyle::SP_TrashIcon);
+    B8 = iconButton(c, QStringLiteral("B8"), QStringLiteral("Borrar todas las categorías"), QStyle::SP_DialogDiscardButton);
+    for (QPushButton* b : {B2, B3, B5, B7})
+        navRow->addWidget(b);
+    navRow->addStretch(1);
+    for (QPushButton* b : {B9, B10, B8})
+        navRow->addWidget(b);
+    left->addLayout(navRow);
+    h->addLayout(left, 3);
+
+    // ---- the edit panel
+    m_editPanel = new QFrame(c);
+    m_editPanel->setObjectName(QStringLiteral("PanelEdicion"));
+    m_editPanel->setFrameShape(QFrame::StyledPanel);
+    auto* v = new QVBoxLayout(m_editPanel);
+    v->setContentsMargins(14, 12, 14, 12);
+    BGRALabel1 = new QLabel(QStringLiteral("Agregar / modificar categoría"), m_editPanel);
+    BGRALabel1->setObjectName(QStringLiteral("BGRALabel1"));
+    BGRALabel1->setProperty("heading", true);
+    v->addWidget(BGRALabel1);
+
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    E1 = new QLineEdit(m_editPanel);
+    E1->setObjectName(QStringLiteral("E1"));
+    E1->setMaxLength(20);
+    setHint(E1, QStringLiteral("Digite nombre de la categoría"));
+    filterChars(E1, isNameChar, true);
+    QLabel* l1 = fieldLabel(m_editPanel, QStringLiteral("Label1"), QStringLiteral("Nombre"), E1);
+    form->addRow(l1, E1);
+
+    CB1 = new QComboBox(m_editPanel);
+    CB1->setObjectName(QStringLiteral("CB1"));
+    CB1->setEditable(false);
+    setHint(CB1, QStringLiteral("Escoja la imagen de la categoría"));
+    CB1->addItems(defaultIconNames());
+    CB1->setCurrentIndex(-1);
+    QLabel* l2 = fieldLabel(m_editPanel, QStringLiteral("Label2"), QStringLiteral("Imagen"), CB1);
+    form->addRow(l2, CB1);
+
+    auto* picRow = new QHBoxLayout;
+    Im1 = pictureBox(m_editPanel, QStringLiteral("Im1"));
+    setHint(Im1, QStringLiteral("Imagen"));
+    b4 = textButton(m_editPanel, QStringLiteral("b4"), QStringLiteral("Cargar..."), QStringLiteral("Abrir imagen"));
+    picRow->addWidget(Im1);
+    picRow->addWidget(b4, 0, Qt::AlignBottom);
+    picRow->addStretch(1);
+    form->addRow(QString(), picRow);
+    v->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    B1 = textButton(m_editPanel, QStringLiteral("B1"), QStringLiteral("Agregar"), QStringLiteral("Agregar "));
+    B1->setProperty("accent", true);
+    BGRAButton2 = textButton(m_editPanel, QStringLiteral("BGRAButton2"), QStringLiteral("Modificar"),
+                             QStringLiteral("Modificar categoría"));
+    buttons->addWidget(B1);
+    buttons->addWidget(BGRAButton2);
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+    v->addStretch(1);
+    h->addWidget(m_editPanel, 2);
+
+    m_editing = {m_editPanel, BGRALabel1, E1, l1, CB1, l2, Im1, b4, B1, BGRAButton2, B10, B8, B9};
+
+    // ---- handlers
+    on(BGRAButton10, &QPushButton::clicked, this, [this] { Search(); });
+    on(E0, &QLineEdit::returnPressed, this, [this] { Search(); });
+    on(E0, &QLineEdit::textChanged, this, [this] {
+        if (trimControl(E0->text()).isEmpty())
+            ListAll();
+    });
+    on(BGRAButton11, &QPushButton::clicked, this, [this] { Reset(); });
+    on(B2, &QPushButton::clicked, this, [] { base().Q1.First(); });
+    on(B3, &QPushButton::clicked, this, [] { base().Q1.Prior(); });
+    on(B5, &QPushButton::clicked, this, [] { base().Q1.Next(); });
+    on(B7, &QPushButton::clicked, this, [] { base().Q1.Last(); });
+    on(B9, &QPushButton::clicked, this, [this] { SelectForModification(); });
+    on(B10, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
+    on(B8, &QPushButton::clicked, this, [this] { DeleteAll(); });
+    on(CB1, &QComboBox::currentTextChanged, this, [this] { ChooseIcon(CB1->currentText()); });
+    on(b4, &QPushButton::clicked, this, [this] { LoadNewIcon(); });
+    on(B1, &QPushButton::clicked, this, [this] { AddCategory(); });
+    on(E1, &QLineEdit::returnPressed, this, [this] { AddCategory(); });
+    on(BGRAButton2, &QPushButton::clicked, this, [this] { ModifyCategory(); });
 }
 
 void TCategorias::OpenScreen(int, const QString& title)
 {
     FrameOpening(title);
+    guarded([this] {
+        // A missing icon list is reported; the screen opens with the list it had.
+        guarded([this] {
+            const QStringList icons = readIconList();
+            const QSignalBlocker block(CB1);
+            CB1->clear();
+            CB1->addItems(icons);
+            CB1->setCurrentIndex(-1);
+        });
+        ClearControls({E0, E1, CB1});
+        clearPicture(Im1);
+        E1->setEnabled(true);
+        CB1->setEnabled(true);
+        ListAll();
+    });
     ShowScreen();
+}
+
+void TCategorias::ApplyRoleRule()
+{
+    TWorkScreen::ApplyRoleRule();
+    const bool employee = isEmployee();
+    for (QWidget* w : m_editing)
+        w->setVisible(!employee);
+}
+
+void TCategorias::OnCloseConfirmed()
+{
+    releaseList();
+}
+
+void TCategorias::ListAll()
+{
+    listNumbered(DBG, 3);
+}
+
+void TCategorias::clearEdit(bool search)
+{
+    if (search)
+        E0->clear();
+    ClearControls({E1, CB1});
+    clearPicture(Im1);
+}
+
+void TCategorias::setIcon(const QString& file)
+{
+    int i = CB1->findText(file, Qt::MatchFixedString);
+    if (i < 0 && !file.trimmed().isEmpty()) {
+        // An icon that the icon list does not name still shows.
+        CB1->addItem(file);
+        i = CB1->count() - 1;
+    }
+    CB1->setCurrentIndex(i);
+    ChooseIcon(CB1->currentText());
+}
+
+void TCategorias::Search()
+{
+    if (!ValidateControls({E0}))
+        return;
+    listQuery(DBG, kSearchSql, {containsPattern(E0->text())});
+    const int n = base().Q1.RecordCount();
+    if (n == 1) {
+        base().Q1.First();
+        m_edited = base().Q1.Text(QStringLiteral("Nombre"));
+        E1->setText(m_edited);
+        setIcon(base().Q1.Text(QStringLiteral("Nombre_Imagen")));
+    } else if (n == 0) {
+        ListAll();
+        dialogs().Info(QStringLiteral("No se encontró la categoría"));
+        clearEdit(false);
+    }
+}
+
+void TCategorias::SelectForModification()
+{
+    if (!hasCurrentRow())
+        return;
+    m_edited = currentField(QStringLiteral("Nombre")).toString();
+    E1->setText(m_edited);
+    setIcon(currentField(QStringLiteral("Nombre_Imagen")).toString());
+}
+
+void TCategorias::ChooseIcon(const QString& file)
+{
+    if (file.trimmed().isEmpty())
+        clearPicture(Im1);
+    else
+        showStoredPicture(Im1, kIconFolder + file);
+}
+
+void TCategorias::LoadNewIcon()
+{
+    if (!ValidateControls({E1}))
+        return;
+    const QString path = dialogs().OpenPicture(resolvePath(QStringLiteral("imagenes")));
+    if (path.isEmpty())
+        return;
+    const QImage img = readPicture(path);
+    showImage(Im1, img);
+    if (exceedsIconSize(img)) {
+        dialogs().Info(resizeMessage());
+        return;
+    }
+    const QString file = saveCategoryIcon(img, E1->text());
+    const QSignalBlocker block(CB1);
+    CB1->addItem(file);
+    CB1->setCurrentIndex(CB1->count() - 1);
+}
+
+void TCategorias::AddCategory()
+{
+    if (!ValidateControls({E1, CB1}))
+        return;
+    checkCategoryInput(E1->text(), CB1->currentText());
+    if (!addCategory(E1->text(), CB1->currentText())) {
+        dialogs().Info(QStringLiteral("CATEGORÍA YA EXISTE"));
+        ClearControls({E1, CB1});
+        E1->setFocus();
+        return;
+    }
+    dialogs().Info(QStringLiteral("CATEGORÍA AGREGADA"));
+    ClearControls({E1, CB1});
+    ListAll();
+    clearPicture(Im1);
+    E1->setFocus();
+}
+
+void TCategorias::ModifyCategory()
+{
+    if (!ValidateControls({E1, CB1}))
+        return;
+    checkCategoryInput(E1->text(), CB1->currentText());
+    if (!modifyCategory(m_edited, E1->text(), CB1->currentText())) {
+        dialogs().Info(QStringLiteral("CATEGORÍA NO ENCONTRADA"));
+        clearEdit(false);
+        E1->setFocus();
+        return;
+    }
+    dialogs().Info(QStringLiteral("CATEGORÍA MODIFICADA"));
+    clearEdit(true);
+    ListAll();
+    E1->setFocus();
+}
+
+void TCategorias::DeleteCurrent()
+{
+    if (!hasCurrentRow())
+        return;
+    const QString nombre = currentField(QStringLiteral("Nombre")).toString();
+    const QString icon = currentField(QStringLiteral("Nombre_Imagen")).toString();
+    if (!dialogs().Ask(QStringLiteral("Esta seguro que desea eliminar esta categoria ")))
+        return;
+    deleteCategory(nombre, icon);
+    ListAll();
+}
+
+void TCategorias::DeleteAll()
+{
+    if (!dialogs().Ask(QStringLiteral("Esta seguro que desea borrar todas las categorías ")))
+        return;
+    deleteAllCategories();
+    ListAll();
+    E0->clear();
+    ClearControls({E1, CB1});
+}
+
+void TCategorias::Reset()
+{
+    ListAll();
+    E0->clear();
 }

@@ -1,0 +1,85 @@
+#pragma once
+// Helpers of the catalogue tests: test pictures, choosing in combo boxes and
+// grids, visibility of controls.
+#include "testkit.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QTableView>
+
+namespace ck {
+
+// Writes a w x h PNG (or any bytes) into the fixture's scratch folder and
+// returns its full path.
+inline QString makePicture(tk::Fixture& fx, const QString& name, int w, int h)
+{
+    QDir().mkpath(fx.path(QStringLiteral("scratch")));
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(200, 80, 30));
+    const QString p = fx.path(QStringLiteral("scratch/") + name);
+    img.save(p, "PNG");
+    return p;
+}
+
+inline QString makeFile(tk::Fixture& fx, const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(fx.path(QStringLiteral("scratch")));
+    const QString p = fx.path(QStringLiteral("scratch/") + name);
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return p;
+}
+
+// Picks an entry as the user does (the choice signal included).
+inline void choose(QComboBox* cb, const QString& text)
+{
+    const int i = cb->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    cb->setCurrentIndex(i);
+    Q_EMIT cb->activated(i);
+}
+
+// Makes the grid row whose column `col` shows `text` the current one.
+inline bool pickRow(QTableView* grid, int col, const QString& text)
+{
+    auto* m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->index(r, col).data().toString() == text) {
+            grid->setCurrentIndex(m->index(r, col));
+            return true;
+        }
+    }
+    return false;
+}
+
+inline QStringList column(QTableView* grid, int col)
+{
+    QStringList out;
+    auto* m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->index(r, col).data().toString();
+    return out;
+}
+
+// Names of the named children of `w` that are shown.
+inline QStringList shownControls(QWidget* w, const QStringList& names)
+{
+    QStringList out;
+    for (const QString& n : names) {
+        auto* c = w->findChild<QWidget*>(n);
+        if (c && c->isVisible())
+            out << n;
+    }
+    return out;
+}
+
+inline void selectItem(QListWidget* lb, const QString& text)
+{
+    const auto items = lb->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!items.isEmpty(), qPrintable(text));
+    lb->setCurrentItem(items.first());
+    items.first()->setSelected(true);
+}
+
+} // namespace ck
