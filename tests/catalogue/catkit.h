@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QTableView>
 
 namespace ck {
@@ -72,6 +74,21 @@ inline QStringList shownControls(QWidget* w, const QStringList& names)
             out << n;
     }
     return out;
+}
+
+// Types text key by key, letters beyond ASCII included (the typing filters apply).
+inline void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClicks(w, QString(c));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &release);
+        }
+    }
 }
 
 inline void selectItem(QListWidget* lb, const QString& text)

@@ -177,7 +177,7 @@ private Q_SLOTS:
         auto* w = openProducts();
         QTest::keyClicks(w->E2, QStringLiteral("1a2#"));
         QCOMPARE(w->E2->text(), QStringLiteral("12"));
-        QTest::keyClicks(w->E1, QStringLiteral("Ñame #1.5/"));
+        ck::typeText(w->E1, QStringLiteral("Ñame #1.5/é"));
         QCOMPARE(w->E1->text(), QStringLiteral("Ñame 1.5"));
         QGuiApplication::clipboard()->setText(QStringLiteral("99x"));
         w->E2->paste();
