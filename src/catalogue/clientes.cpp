@@ -70,20 +70,22 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     B9 = iconButton(c, QStringLiteral("B9"), QStringLiteral("Seleccionar cliente actual para modificar"),
                     QStyle::SP_FileDialogDetailedView);
     B10 = iconButton(c, QStringLiteral("B10"), QStringLiteral("Borrar cliente actual"), QStyle::SP_TrashIcon);
-    B8 = iconButton(c, QStringLiteral("B8"), QStringLiteral("Borra todos los clientes"), QStyle::SP_DialogDiscardButton);
+    B8 = iconButton(c, QStringLiteral("B8"), QStringLiteral("Borra todos los clientes"), QStyle::SP_DialogCancelButton);
     for (QPushButton* b : {B2, B4, B5, B7})
         navRow->addWidget(b);
     navRow->addStretch(1);
     for (QPushButton* b : {B9, B10, B8})
         navRow->addWidget(b);
     left->addLayout(navRow);
-    h->addLayout(left, 3);
+    h->addLayout(left, 1);
 
     // ---- the edit panel, scrollable
     ScrollBox1 = new QScrollArea(c);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(true);
     ScrollBox1->setFrameShape(QFrame::StyledPanel);
+    ScrollBox1->setMinimumWidth(340);
+    ScrollBox1->setMaximumWidth(460);
     auto* panel = new QWidget(ScrollBox1);
     panel->setObjectName(QStringLiteral("PanelEdicion"));
     auto* v = new QVBoxLayout(panel);
@@ -138,7 +140,7 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     v->addLayout(buttons);
     v->addStretch(1);
     ScrollBox1->setWidget(panel);
-    h->addWidget(ScrollBox1, 2);
+    h->addWidget(ScrollBox1, 0);
 
     // ---- handlers
     on(BGRAButton10, &QPushButton::clicked, this, [this] { Search(); });

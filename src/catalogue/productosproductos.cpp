@@ -67,19 +67,21 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     B11 = iconButton(c, QStringLiteral("B11"), QStringLiteral("Selecciona producto actual para modificar"),
                      QStyle::SP_FileDialogDetailedView);
     B10 = iconButton(c, QStringLiteral("B10"), QStringLiteral("Borrar producto actual"), QStyle::SP_TrashIcon);
-    B9 = iconButton(c, QStringLiteral("B9"), QStringLiteral("Borrar Todos"), QStyle::SP_DialogDiscardButton);
+    B9 = iconButton(c, QStringLiteral("B9"), QStringLiteral("Borrar Todos"), QStyle::SP_DialogCancelButton);
     for (QPushButton* b : {B3, B4, B5, B8})
         navRow->addWidget(b);
     navRow->addStretch(1);
     for (QPushButton* b : {B11, B10, B9})
         navRow->addWidget(b);
     left->addLayout(navRow);
-    h->addLayout(left, 3);
+    h->addLayout(left, 1);
 
     // ---- the edit panel
     m_editPanel = new QFrame(c);
     m_editPanel->setObjectName(QStringLiteral("PanelEdicion"));
     m_editPanel->setFrameShape(QFrame::StyledPanel);
+    m_editPanel->setMinimumWidth(320);
+    m_editPanel->setMaximumWidth(440);
     auto* v = new QVBoxLayout(m_editPanel);
     v->setContentsMargins(14, 12, 14, 12);
     BGRALabel1 = new QLabel(QStringLiteral("Agregar / modificar producto"), m_editPanel);
@@ -137,7 +139,7 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     buttons->addStretch(1);
     v->addLayout(buttons);
     v->addStretch(1);
-    h->addWidget(m_editPanel, 2);
+    h->addWidget(m_editPanel, 0);
 
     m_editing = {m_editPanel, BGRALabel1, E1, l1, E2, l2, CB1, l3, IM1, l4, b12, CHB1, b2, BGRAButton2, B10, B9, B11};
 

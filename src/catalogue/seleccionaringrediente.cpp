@@ -40,6 +40,7 @@ TFormseleccionaringredientes::TFormseleccionaringredientes(QWidget* parent) : QD
     LB1 = new QListWidget(this);
     LB1->setObjectName(QStringLiteral("LB1"));
     setHint(LB1, QStringLiteral("Seleccione Ingrediente"));
+    LB1->setSpacing(2);
     LB1->installEventFilter(this);
     v->addWidget(LB1, 1);
 

@@ -62,19 +62,21 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
     B9 = iconButton(c, QStringLiteral("B9"), QStringLiteral("Selecciona categoría actual para modificar"),
                     QStyle::SP_FileDialogDetailedView);
     B10 = iconButton(c, QStringLiteral("B10"), QStringLiteral("Borrar categoría actual"), QStyle::SP_TrashIcon);
-    B8 = iconButton(c, QStringLiteral("B8"), QStringLiteral("Borrar todas las categorías"), QStyle::SP_DialogDiscardButton);
+    B8 = iconButton(c, QStringLiteral("B8"), QStringLiteral("Borrar todas las categorías"), QStyle::SP_DialogCancelButton);
     for (QPushButton* b : {B2, B3, B5, B7})
         navRow->addWidget(b);
     navRow->addStretch(1);
     for (QPushButton* b : {B9, B10, B8})
         navRow->addWidget(b);
     left->addLayout(navRow);
-    h->addLayout(left, 3);
+    h->addLayout(left, 1);
 
     // ---- the edit panel
     m_editPanel = new QFrame(c);
     m_editPanel->setObjectName(QStringLiteral("PanelEdicion"));
     m_editPanel->setFrameShape(QFrame::StyledPanel);
+    m_editPanel->setMinimumWidth(320);
+    m_editPanel->setMaximumWidth(440);
     auto* v = new QVBoxLayout(m_editPanel);
     v->setContentsMargins(14, 12, 14, 12);
     BGRALabel1 = new QLabel(QStringLiteral("Agregar / modificar categoría"), m_editPanel);
@@ -121,7 +123,7 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
     buttons->addStretch(1);
     v->addLayout(buttons);
     v->addStretch(1);
-    h->addWidget(m_editPanel, 2);
+    h->addWidget(m_editPanel, 0);
 
     m_editing = {m_editPanel, BGRALabel1, E1, l1, CB1, l2, Im1, b4, B1, BGRAButton2, B10, B8, B9};
 

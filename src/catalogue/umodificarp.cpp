@@ -44,7 +44,10 @@ TFModificarP::TFModificarP(QWidget* parent) : QDialog(parent)
                                        "presiona el botón -(menos)."),
                         this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setWordWrap(true);
+    // Short: the first line only; tall: the whole text.
+    Label3->setWordWrap(false);
+    Label3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Label3->setMinimumWidth(1);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->setFixedHeight(kHelpShort);
@@ -56,6 +59,7 @@ TFModificarP::TFModificarP(QWidget* parent) : QDialog(parent)
     LB1 = new QListWidget(this);
     LB1->setObjectName(QStringLiteral("LB1"));
     setHint(LB1, QStringLiteral("Lista De Ingredientes Del Producto"));
+    LB1->setSpacing(2);
     listRow->addWidget(LB1, 1);
     auto* side = new QVBoxLayout;
     BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("+"), QStringLiteral("Añadir ingrediente"));
@@ -113,6 +117,7 @@ bool TFModificarP::eventFilter(QObject* o, QEvent* e)
 void TFModificarP::ToggleHelp()
 {
     const bool tall = Label3->maximumHeight() == kHelpTall;
+    Label3->setWordWrap(!tall);
     Label3->setFixedHeight(tall ? kHelpShort : kHelpTall);
     setHint(Label3, tall ? QStringLiteral("Ver màs") : QStringLiteral("Ver menos"));
 }
