@@ -154,6 +154,24 @@ private Q_SLOTS:
         QCOMPARE(fx.value("SELECT COUNT(*) FROM categoria"), QStringLiteral("6"));
     }
 
+    // An icon list line that points outside the icon folder previews nothing
+    // and cannot be stored.
+    void iconListLineLeavingTheFolder()
+    {
+        tk::Fixture fx(true);
+        QFile f(fx.path("imagenes/iconos/iconos.txt"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("../../Config.png\n");
+        f.close();
+        auto* w = openCategories();
+        QTest::keyClicks(w->E1, QStringLiteral("Rara"));
+        ck::choose(w->CB1, QStringLiteral("../../Config.png"));
+        QVERIFY(w->Im1->pixmap().isNull());
+        w->B1->click();
+        QCOMPARE(fx.dialogs.texts(), QStringList{"Nombre de imagen no permitido: ../../Config.png"});
+        QCOMPARE(fx.value("SELECT COUNT(*) FROM categoria"), QStringLiteral("6"));
+    }
+
     void duplicateAndRequired()
     {
         tk::Fixture fx(true);

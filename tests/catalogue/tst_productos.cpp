@@ -454,6 +454,8 @@ private Q_SLOTS:
             d->B3->click();                                     // already in the recipe
             QTest::keyClicks(d->E1, QStringLiteral("pan 7"));
             typedSearch = d->E1->text();
+            QTest::keyClick(d->E1, Qt::Key_Return);             // Enter does not close the window
+            QVERIFY(d->isVisible());
             d->BGRAButton10->click();
             QCOMPARE(d->LB1->count(), 2);
             d->E1->setText(QStringLiteral("caviar"));
