@@ -236,7 +236,15 @@ void TFinventario::buildContent()
     DBG->setModel(m_model);
     setupGridLook(DBG);
     DBG->setAlternatingRowColors(false);
-    DBG->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    DBG->horizontalHeader()->setStretchLastSection(false);
+    // The name takes the room left; the other columns fit their contents.
+    connect(m_model, &QAbstractItemModel::modelReset, DBG, [this] {
+        QHeaderView* hh = DBG->horizontalHeader();
+        for (int col = 0; col < m_model->columnCount(); ++col) {
+            const bool name = m_model->headerData(col, Qt::Horizontal).toString() == QLatin1String("Nombre");
+            hh->setSectionResizeMode(col, name ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        }
+    });
     DBG->viewport()->installEventFilter(m_model);
     followList(DBG, m_model, &base().DSQ);
     left->addWidget(DBG, 1);
@@ -331,9 +339,8 @@ void TFinventario::buildContent()
     pv->addWidget(B12);
     right->addWidget(period);
 
-    m_writeOffPanel = new QFrame(c);
+    m_writeOffPanel = new QGroupBox(QStringLiteral("Bajas"), c);
     m_writeOffPanel->setObjectName(QStringLiteral("PanelBajas"));
-    m_writeOffPanel->setFrameShape(QFrame::StyledPanel);
     auto* wv = new QVBoxLayout(m_writeOffPanel);
     auto* wrow = new QHBoxLayout;
     auto* lb = new QLabel(QStringLiteral("No. Bajas"), m_writeOffPanel);

@@ -104,7 +104,7 @@ private:
 
     TIngredientListModel* m_model;
     QFrame* m_editPanel;
-    QFrame* m_writeOffPanel;
+    QWidget* m_writeOffPanel;
     QList<QWidget*> m_editorOnly;   // hidden for the role "Empleado"
     QString m_editing;
 };
