@@ -52,7 +52,9 @@ QString numberedQueryText(const QStringList& lines, int n)
         if (asciiUpper(lines.at(i)) == QLatin1String("<END>"))
             break;
     }
-    return sql.join(QLatin1Char('\n'));
+    // Found but empty (the marker is the last line): an empty statement, not "none".
+    const QString text = sql.join(QLatin1Char('\n'));
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 void bindValue(SQLite::Statement& st, int index, const QVariant& v)
