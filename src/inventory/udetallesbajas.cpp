@@ -35,6 +35,15 @@ public:
             return decimalText(value.toDouble());
         return QStyledItemDelegate::displayText(value, locale);
     }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int t = index.data().typeId();
+        if (t == QMetaType::Double || t == QMetaType::LongLong)
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
 };
 
 } // namespace
