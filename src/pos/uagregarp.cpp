@@ -202,3 +202,13 @@ bool TFApro::eventFilter(QObject* o, QEvent* e)
     }
     return QWidget::eventFilter(o, e);
 }
+
+void TFApro::keyPressEvent(QKeyEvent* e)
+{
+    // Esc closes also when the shortcut does not reach the window.
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
