@@ -55,7 +55,9 @@ void TNotificar::NoteRemaining(const QString& name, double quantity)
     SG1->insertRow(r);
     SG1->setItem(r, 0, new QTableWidgetItem(QString()));
     SG1->setItem(r, 1, new QTableWidgetItem(name));
-    SG1->setItem(r, 2, new QTableWidgetItem(q));
+    auto* qty = new QTableWidgetItem(q);
+    qty->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SG1->setItem(r, 2, qty);
 }
 
 void TNotificar::ShowRemaining()

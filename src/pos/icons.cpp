@@ -15,12 +15,13 @@ void setupIconList(QListWidget* list)
 {
     list->setViewMode(QListView::IconMode);
     list->setIconSize(QSize(kIconSide, kIconSide));
-    list->setGridSize(QSize(kIconSide + 44, kIconSide + 48));
+    list->setGridSize(QSize(kIconSide + 64, kIconSide + 52));
     list->setResizeMode(QListView::Adjust);
     list->setMovement(QListView::Static);
     list->setWrapping(true);
     list->setWordWrap(true);
-    list->setUniformItemSizes(true);
+    list->setUniformItemSizes(false);
+    list->setTextElideMode(Qt::ElideNone);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSpacing(6);

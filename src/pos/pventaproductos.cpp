@@ -90,7 +90,10 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     editbuscar->installEventFilter(this);
     BGRAButton10 = button(left, "BGRAButton10", QStringLiteral("Buscar"), QStringLiteral("Buscar"));
     BGRAButton10->setEnabled(false);
+    BGRAButton10->setProperty("big", false);
     BGRAButton11 = button(left, "BGRAButton11", QStringLiteral("Reestablecer"), QStringLiteral("Reestablecer"));
+    BGRAButton11->setProperty("big", false);
+    editbuscar->setMinimumWidth(180);
     search->addWidget(buscar);
     search->addWidget(editbuscar, 1);
     search->addWidget(BGRAButton10);
@@ -119,6 +122,7 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     LB1->setFocusPolicy(Qt::NoFocus);
     LB1->setSelectionMode(QAbstractItemView::NoSelection);
     LB1->setMaximumHeight(120);
+    LB1->setProperty("summary", true);
     rv->addWidget(LB1);
 
     auto* clientRow = new QHBoxLayout;
@@ -126,9 +130,9 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     BGRAButton1->setProperty("tag", 1);
     BGRAButton12 = button(BGRAShape1, "BGRAButton12", QStringLiteral("x"), QStringLiteral("Reestablecer"));
     BGRAButton2 = button(BGRAShape1, "BGRAButton2", QStringLiteral("Personalizar"), QStringLiteral("Personalizar un producto"));
-    clientRow->addWidget(BGRAButton1, 3);
+    clientRow->addWidget(BGRAButton1, 5);
     clientRow->addWidget(BGRAButton12, 1);
-    clientRow->addWidget(BGRAButton2, 3);
+    clientRow->addWidget(BGRAButton2, 4);
     rv->addLayout(clientRow);
 
     SG1 = new QTableWidget(0, 3, BGRAShape1);
@@ -142,8 +146,8 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     SG1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     SG1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     SG1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
-    SG1->setColumnWidth(1, 110);
-    SG1->setColumnWidth(2, 100);
+    SG1->setColumnWidth(1, 90);
+    SG1->setColumnWidth(2, 90);
     SG1->verticalHeader()->setDefaultSectionSize(36);
     SG1->installEventFilter(this);
     rv->addWidget(SG1, 1);
@@ -203,8 +207,8 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
 
     auto* h = new QHBoxLayout(c);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(left, 11);
-    h->addWidget(BGRAShape1, 9);
+    h->addWidget(left, 1);
+    h->addWidget(BGRAShape1, 1);
 
     // ---- events
     on(LV1, &QListWidget::itemDoubleClicked, this, [this] { LV1DblClick(); });

@@ -58,6 +58,7 @@ TFormseleccionarcliente::TFormseleccionarcliente(QWidget* parent) : QDialog(pare
     LB1->setObjectName(QStringLiteral("LB1"));
     setHint(LB1, QStringLiteral("Seleccione Un Cliente"));
     LB1->installEventFilter(this);
+    LB1->setProperty("touch", true);
 
     B3 = new QPushButton(QStringLiteral("Aceptar"), this);
     B3->setObjectName(QStringLiteral("B3"));

@@ -55,10 +55,12 @@ TFApro::TFApro(QWidget* parent) : QWidget(parent, Qt::Window)
     LB2->setObjectName(QStringLiteral("LB2"));
     LB2->setSelectionMode(QAbstractItemView::NoSelection);
     LB2->setFocusPolicy(Qt::NoFocus);
+    LB2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LB1 = new QListWidget(this);
     LB1->setObjectName(QStringLiteral("LB1"));
     setHint(LB1, QStringLiteral("Orden De Compra"));
     LB1->setFocusPolicy(Qt::NoFocus);
+    LB1->setProperty("touch", true);
 
     b3 = new QPushButton(QStringLiteral("Agregar"), this);
     b3->setObjectName(QStringLiteral("b3"));

@@ -39,6 +39,9 @@ QLineEdit[money="true"] { font-size: 18px; min-height: 34px; }
 QLineEdit[total="true"] { font-size: 24px; font-weight: bold; color: #8c3f12; background: #fff7ee; }
 QTableWidget[order="true"] { font-size: 16px; }
 QListWidget[categories="true"] { font-size: 14px; font-weight: bold; }
+QListWidget[touch="true"] { font-size: 15px; }
+QListWidget[touch="true"]::item { padding: 4px; }
+QListWidget[summary="true"] { font-size: 14px; }
 QLineEdit, QComboBox, QDateEdit { padding: 4px; border: 1px solid #cdb8a3; border-radius: 4px; background: white; }
 QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border: 2px solid #c05a1c; }
 QLabel[heading="true"] { font-size: 18px; font-weight: bold; color: #8c3f12; }
