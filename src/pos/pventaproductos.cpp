@@ -605,7 +605,10 @@ void Tpuntodeventaproductos::LV1DblClick()
     if (!ValidateControls({LV1}))
         return;
     const QString caption = LV1->selectedItems().first()->text();
-    win<TFApro>()->OpenProductPicker(0, QStringLiteral("Trivanta V1.1 - Añadir producto"), caption);
+    TFApro* picker = win<TFApro>();
+    if (picker->parentWidget() != this)
+        picker->setParent(this, Qt::Window);  // stays in front of the sale screen
+    picker->OpenProductPicker(0, QStringLiteral("Trivanta V1.1 - Añadir producto"), caption);
     LV1->clearSelection();
 }
 

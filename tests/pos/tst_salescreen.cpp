@@ -9,6 +9,8 @@
 #include "pos/uagregarp.h"
 #include "pos/uprogresos.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -245,6 +247,18 @@ private Q_SLOTS:
         QCOMPARE(s->PaymentMethod(), QStringLiteral("Credito"));
         QVERIFY(s->PaymentCovers());
         QVERIFY(fx.dialogs.shown.isEmpty());
+
+        // Pasted text holding anything but digits is refused as a whole.
+        QGuiApplication::clipboard()->setText(QStringLiteral("12a"));
+        s->E3->selectAll();
+        s->E3->paste();
+        QCOMPARE(s->E3->text(), QStringLiteral("6000"));
+
+        // A price stored as text that is not a number gives a message, not a crash.
+        fx.exec("UPDATE producto SET precio = 'tres mil' WHERE nom = 'Jugo de naranja'");
+        type(s->editbuscar, barcodeOf(fx, QStringLiteral("Jugo de naranja")));
+        QTest::keyClick(s->editbuscar, Qt::Key_Return);
+        QCOMPARE(fx.dialogs.texts("error"), QStringList{"Valor U: \"tres mil\" no es un número entero válido"});
     }
 
     void clientAttachedAndCleared()
@@ -262,6 +276,9 @@ private Q_SLOTS:
         QCOMPARE(items(s->LB1), (QStringList{"Orden de compra Nº: 1", "Cedula Del Cliente: ", "52987654",
                                              "Nombre Del Cliente:", "Marta Rodríguez"}));
         QVERIFY(s->clientChosen());
+        QCOMPARE(s->clientCedula(), QStringLiteral("52987654"));
+        s->SetClient(QStringLiteral("no-existe"));  // unknown cedula: nothing changes
+        QCOMPARE(s->LB1->count(), 5);
         QCOMPARE(s->clientCedula(), QStringLiteral("52987654"));
         s->BGRAButton12->click();
         QCOMPARE(items(s->LB1), QStringList{"Orden de compra Nº: 1"});
@@ -414,7 +431,13 @@ private Q_SLOTS:
             n->BGRAButton1->click();
         });
         fx.dialogs.answer(true);  // print the receipt
+        bool progressShownAtTheEnd = true;
+        fx.dialogs.onShow = [&](const ScriptedDialogs::Shown&) { progressShownAtTheEnd = win<TFprogreso>()->isVisible(); };
         s->b2->click();
+        fx.dialogs.onShow = nullptr;
+        QVERIFY(!progressShownAtTheEnd);
+        QCOMPARE(win<TFprogreso>()->barpro->maximum(), 3);
+        QCOMPARE(win<TFprogreso>()->windowTitle(), QStringLiteral("PROGRESO"));
 
         QCOMPARE(fx.dialogs.texts(), (QStringList{"VENTA REALIZADA\r\nCAMBIO = 17000\r\n¿DESEA IMPRIMIR LA ORDEN DE COMPRA?", ""}));
         QCOMPARE(fx.rows("SELECT cod, usuario_idusuario, cliente_cedula, fecha, descuento, total, sub, IVA, pago, pagado, cambio FROM ventas"),
@@ -511,6 +534,29 @@ private Q_SLOTS:
         QCOMPARE(fx.value("SELECT count(*) FROM ventas WHERE cliente_cedula = '0'"), QStringLiteral("2"));
     }
 
+    void aFailedRegistrationIsShownAndKeepsTheOrder()
+    {
+        tk::Fixture fx(true);
+        iniWrite(QStringLiteral("inventario"), QStringLiteral("controlinv"), QStringLiteral("N"));
+        fx.exec("CREATE TRIGGER falla BEFORE UPDATE ON cliente BEGIN SELECT RAISE(ABORT, 'base de datos bloqueada'); END;");
+        const QList<QStringList> stock = fx.rows("SELECT * FROM ingredientes ORDER BY rowid");
+        auto* s = openSale();
+        s->AddProductLine(QStringLiteral("Perro especial"), QStringLiteral("2"));
+        s->SetClient(QStringLiteral("79555123"));
+        type(s->E3, QStringLiteral("20000"));
+        s->b2->click();
+        QCOMPARE(fx.dialogs.texts(), QStringList{"base de datos bloqueada"});
+        QCOMPARE(fx.dialogs.shown.first().kind, QStringLiteral("error"));
+        QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QStringLiteral("0"));
+        QCOMPARE(fx.value("SELECT count(*) FROM producto_has_ventas"), QStringLiteral("0"));
+        QCOMPARE(fx.rows("SELECT * FROM ingredientes ORDER BY rowid"), stock);
+        QCOMPARE(fx.value("SELECT idconsecutivo FROM consecutivo"), QStringLiteral("0"));
+        QVERIFY(!win<TFprogreso>()->isVisible());
+        QCOMPARE(s->SG1->rowCount(), 1);
+        QCOMPARE(s->LB1->item(0)->text(), QStringLiteral("Orden de compra Nº: 1"));
+        QVERIFY(s->clientChosen());
+    }
+
     void withoutClientQuestionTheGenericClientIsUsed()
     {
         tk::Fixture fx(true);
@@ -576,6 +622,21 @@ private Q_SLOTS:
         QVERIFY(s->isVisible());
         QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "3"}}));
         QCOMPARE(s->LV1->count(), 7);
+    }
+
+    void windowStateReachesThePickerAndReloadsIcons()
+    {
+        tk::Fixture fx(true);
+        auto* s = openSale();
+        TFApro* p = pick(s, QStringLiteral("Jugos"), QStringLiteral("Jugo de naranja"), QStringLiteral("1"));
+        QVERIFY(p && p->isVisible());
+        fx.exec("INSERT INTO categoria VALUES (NULL, 'Postres', 'postres.png', '')");
+        s->setWindowState(Qt::WindowNoState);
+        QVERIFY(!(p->windowState() & Qt::WindowMaximized));
+        QCOMPARE(s->LV1->count(), 7);
+        // The frame maximises the sale screen again at once; the picker follows.
+        QTRY_VERIFY(s->windowState() & Qt::WindowMaximized);
+        QTRY_VERIFY(p->windowState() & Qt::WindowMaximized);
     }
 
     void remainingStockWindowKeepsLinesUntilCerrar()
