@@ -31,7 +31,7 @@ using namespace trv;
 
 namespace {
 
-const QString kInventoryMessage = QStringLiteral("DEBE ABRIR EL INVENTARIO O DESHABILITAR LA OPCIÓN EN PREFERENCIAS");
+const QString kInventoryMessage = kMsgMustOpen;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint)
 {
