@@ -33,6 +33,15 @@ QPushButton[tab="true"]:disabled { background: #c05a1c; color: white; border-col
 QPushButton[big="true"] { min-height: 44px; font-size: 15px; font-weight: bold; }
 QPushButton[accent="true"] { background: #c05a1c; color: white; border-color: #a44c17; }
 QPushButton[accent="true"]:hover { background: #d0692a; }
+QPushButton[order="true"] { min-height: 60px; font-size: 22px; }
+QLineEdit[big="true"] { font-size: 16px; min-height: 30px; }
+QLineEdit[money="true"] { font-size: 18px; min-height: 34px; }
+QLineEdit[total="true"] { font-size: 24px; font-weight: bold; color: #8c3f12; background: #fff7ee; }
+QTableWidget[order="true"] { font-size: 16px; }
+QListWidget[categories="true"] { font-size: 14px; font-weight: bold; }
+QListWidget[touch="true"] { font-size: 15px; }
+QListWidget[touch="true"]::item { padding: 4px; }
+QListWidget[summary="true"] { font-size: 14px; }
 QLineEdit, QComboBox, QDateEdit { padding: 4px; border: 1px solid #cdb8a3; border-radius: 4px; background: white; }
 QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border: 2px solid #c05a1c; }
 QLabel[heading="true"] { font-size: 18px; font-weight: bold; color: #8c3f12; }

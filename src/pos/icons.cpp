@@ -1,0 +1,85 @@
+#include "pos/icons.h"
+#include "shell/dialogs.h"
+#include "store/errors.h"
+#include "store/paths.h"
+
+#include <QImageReader>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QSet>
+
+namespace trv {
+
+void setupIconList(QListWidget* list)
+{
+    list->setViewMode(QListView::IconMode);
+    list->setIconSize(QSize(kIconSide, kIconSide));
+    list->setGridSize(QSize(kIconSide + 64, kIconSide + 52));
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+    list->setWrapping(true);
+    list->setWordWrap(true);
+    list->setUniformItemSizes(false);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSpacing(6);
+}
+
+namespace {
+
+QIcon framed(const QImage& img)
+{
+    QPixmap canvas(kIconSide, kIconSide);
+    canvas.fill(Qt::transparent);
+    if (!img.isNull()) {
+        const QImage scaled = img.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter p(&canvas);
+        p.drawImage((kIconSide - scaled.width()) / 2, (kIconSide - scaled.height()) / 2, scaled);
+    }
+    QIcon icon;
+    icon.addPixmap(canvas, QIcon::Normal);
+    icon.addPixmap(canvas, QIcon::Selected);
+    return icon;
+}
+
+} // namespace
+
+QIcon pictureIcon(const QString& stored, QString* error)
+{
+    const QString ext = stored.right(3);
+    QByteArray format;
+    if (ext == QLatin1String("jpg"))
+        format = "jpeg";
+    else if (ext == QLatin1String("png"))
+        format = "png";
+    else
+        return framed(QImage());
+    QImage img;
+    try {
+        QImageReader reader(resolvePath(stored), format);
+        if (!reader.read(&img) && error)
+            *error = QStringLiteral("No se puede leer la imagen %1: %2").arg(stored, reader.errorString());
+    } catch (const Error& e) {
+        if (error)
+            *error = e.text();
+    }
+    return framed(img);
+}
+
+void reportUnreadablePictures(const QStringList& errors)
+{
+    static QSet<QString> shown;
+    QStringList fresh;
+    for (const QString& e : errors) {
+        if (!shown.contains(e)) {
+            shown.insert(e);
+            fresh << e;
+        }
+    }
+    if (!fresh.isEmpty())
+        dialogs().Error(fresh.join(QLatin1Char('\n')));
+}
+
+} // namespace trv

@@ -1,0 +1,193 @@
+#include "pos/sale.h"
+#include "inventory/period.h"
+#include "store/errors.h"
+#include "store/ubase.h"
+
+#include <QHash>
+
+namespace trv {
+
+namespace {
+
+// A whole number travels as a number, anything else as the text typed.
+QVariant numberOrText(const QString& text)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok, 10);
+    return ok ? QVariant(v) : QVariant(text);
+}
+
+qint64 counterValue(const QVariant& v)
+{
+    bool ok = false;
+    const qint64 n = v.isNull() ? 0 : v.toString().trimmed().toLongLong(&ok, 10);
+    if (!ok)
+        throw ConversionError(QStringLiteral("El consecutivo de órdenes de compra no es un número: \"%1\"").arg(v.toString()));
+    return n;
+}
+
+struct ProductRef {
+    bool found = false;
+    bool custom = false;  // kept in productotemp
+    qint64 id = 0;
+};
+
+ProductRef findProduct(Tbase& db, const QString& name)
+{
+    QVariant id = db.Scalar(
+        QStringLiteral("SELECT idproducto FROM producto WHERE nom = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"), {name});
+    if (!id.isNull())
+        return {true, false, id.toLongLong()};
+    id = db.Scalar(
+        QStringLiteral("SELECT idproducto FROM productotemp WHERE nom = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"), {name});
+    if (!id.isNull())
+        return {true, true, id.toLongLong()};
+    return {};
+}
+
+QList<Row> recipeOf(Tbase& db, const ProductRef& p)
+{
+    return db.Select(p.custom ? QStringLiteral("SELECT ingredientes_codingrediente, cantidad FROM proingtemp "
+                                               "WHERE producto_idproducto = ? ORDER BY rowid")
+                              : QStringLiteral("SELECT ingredientes_codingrediente, cantidad FROM producto_has_ingredientes "
+                                               "WHERE producto_idproducto = ? ORDER BY rowid"),
+                     {p.id});
+}
+
+double quantityOf(const OrderLine& l)
+{
+    return toDecimal(l.quantity);
+}
+
+} // namespace
+
+QString nextOrderNumber(Tbase& db)
+{
+    const QList<Row> rows = db.Select(QStringLiteral("SELECT idconsecutivo FROM consecutivo ORDER BY rowid DESC LIMIT 1"));
+    if (rows.isEmpty()) {
+        db.Exec(QStringLiteral("INSERT INTO consecutivo VALUES (0)"));
+        return QStringLiteral("1");
+    }
+    return QString::number(counterValue(rows.first().at(0)) + 1);
+}
+
+bool orderNumberTaken(Tbase& db, const QString& orderNo)
+{
+    return !db.Scalar(QStringLiteral("SELECT 1 FROM ventas WHERE cod = ?"), {numberOrText(orderNo)}).isNull();
+}
+
+void advanceOrderCounter(Tbase& db)
+{
+    db.Exec(QStringLiteral("UPDATE consecutivo SET idconsecutivo = idconsecutivo + 1 "
+                           "WHERE rowid = (SELECT rowid FROM consecutivo ORDER BY rowid LIMIT 1)"));
+}
+
+StockCheck checkStock(Tbase& db, const QList<OrderLine>& lines)
+{
+    StockCheck r;
+    QHash<qint64, int> index;  // ingredient code -> row of the need table
+    for (const OrderLine& line : lines) {
+        const ProductRef p = findProduct(db, line.name);
+        if (!p.found)
+            continue;
+        const QList<Row> recipe = recipeOf(db, p);
+        if (recipe.isEmpty())
+            continue;
+        const double qty = quantityOf(line);
+        for (const Row& rr : recipe) {
+            const qint64 code = rr.at(0).toLongLong();
+            double need = qty * rr.at(1).toDouble();
+            const auto it = index.constFind(code);
+            if (it != index.constEnd()) {
+                r.needs[*it].need += need;
+                need = r.needs[*it].need;
+            } else {
+                index.insert(code, int(r.needs.size()));
+                r.needs.append({code, need});
+            }
+            const QList<Row> ing =
+                db.Select(QStringLiteral("SELECT nom, cantidad FROM ingredientes WHERE codingrediente = ?"), {code});
+            if (ing.isEmpty())
+                continue;  // a recipe row naming a deleted ingredient has no stock to compare
+            if (ing.first().at(1).toDouble() < need) {
+                r.ok = false;
+                r.message = QStringLiteral("No existe suficiente cantidad del ingrediente ") + ing.first().at(0).toString()
+                            + QStringLiteral(" Para El Producto ") + line.name;
+                return r;
+            }
+        }
+    }
+    return r;
+}
+
+void insertGenericClient(Tbase& db)
+{
+    db.Exec(QStringLiteral("INSERT INTO cliente VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("0"), QStringLiteral("XXXXXXX"), QStringLiteral("XXXXXXX"), QStringLiteral("########"),
+             QStringLiteral("XXXXXXXXXX"), QVariant(), QStringLiteral(""), QStringLiteral("")});
+}
+
+QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::function<void()>& lineDone)
+{
+    const qint64 orderNo = toInt64(s.orderNo);
+    const bool inventoryOpen = s.inventoryState == QLatin1String("A");
+    QList<RemainingStock> remaining;
+    QHash<QString, int> noted;
+
+    Transaction t(db);
+    if (s.ensureGenericClient
+        && db.Scalar(QStringLiteral("SELECT 1 FROM cliente WHERE cedula = ? COLLATE NOCASE LIMIT 1"), {QStringLiteral("0")})
+               .isNull())
+        insertGenericClient(db);
+
+    db.Exec(QStringLiteral("INSERT INTO ventas VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {orderNo, numberOrText(s.userId), s.clientCedula, s.date.toString(QStringLiteral("yyyy-MM-dd")),
+             s.time.toString(QStringLiteral("HH:mm:ss")), numberOrText(s.discount), numberOrText(s.total), s.sub, s.iva,
+             s.payment, numberOrText(s.paid), s.change});
+
+    for (const OrderLine& line : s.lines) {
+        const ProductRef p = findProduct(db, line.name);
+        if (p.found) {
+            const QString id = p.custom ? QStringLiteral("0") + QString::number(p.id) : QString::number(p.id);
+            db.Exec(QStringLiteral("INSERT INTO producto_has_ventas VALUES (?, ?, ?)"),
+                    {id, orderNo, numberOrText(line.quantity)});
+            const double qty = quantityOf(line);
+            for (const Row& rr : recipeOf(db, p)) {
+                const qint64 code = rr.at(0).toLongLong();
+                const QList<Row> ing =
+                    db.Select(QStringLiteral("SELECT nom, cantidad FROM ingredientes WHERE codingrediente = ?"), {code});
+                if (ing.isEmpty())
+                    continue;
+                const double consumed = rr.at(1).toDouble() * qty;
+                const double left = ing.first().at(1).toDouble() - consumed;
+                db.Exec(QStringLiteral("UPDATE ingredientes SET cantidad = ? WHERE codingrediente = ?"), {left, code});
+                const QString name = ing.first().at(0).toString();
+                const auto it = noted.constFind(name);
+                if (it != noted.constEnd()) {
+                    remaining[*it].quantity = left;
+                } else {
+                    noted.insert(name, int(remaining.size()));
+                    remaining.append({name, left});
+                }
+                if (inventoryOpen)
+                    recordStockChange(db, code, left, consumed);
+            }
+        }
+        if (lineDone)
+            lineDone();
+    }
+
+    db.Exec(QStringLiteral("UPDATE cliente SET ultima = ? WHERE rowid = "
+                           "(SELECT rowid FROM cliente WHERE cedula = ? COLLATE NOCASE ORDER BY rowid LIMIT 1)"),
+            {s.date.toString(QStringLiteral("yyyy-MM-dd")), s.clientCedula});
+
+    const QList<Row> counter =
+        db.Select(QStringLiteral("SELECT rowid, idconsecutivo FROM consecutivo ORDER BY rowid LIMIT 1"));
+    if (!counter.isEmpty() && orderNo == counterValue(counter.first().at(1)) + 1)
+        db.Exec(QStringLiteral("UPDATE consecutivo SET idconsecutivo = idconsecutivo + 1 WHERE rowid = ?"),
+                {counter.first().at(0)});
+    t.Commit();
+    return remaining;
+}
+
+} // namespace trv

@@ -1,0 +1,87 @@
+#pragma once
+// The database side of placing an order: the order counter, the stock check
+// of a whole order and the registration of a sale with its stock
+// consumption. No widgets: the sale screen, the tests and the benchmark call
+// these with the order's data.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <functional>
+
+class Tbase;
+
+namespace trv {
+
+struct OrderLine {
+    QString name;      // product name as shown in the order grid
+    QString price;     // unit price text
+    QString quantity;  // whole number text
+};
+
+// ---- order counter (table consecutivo)
+
+// The number the next order receives: the last used number + 1. Creates the
+// counter row (0) when the table is empty.
+QString nextOrderNumber(Tbase& db);
+// Whether a sale with this number is stored already.
+bool orderNumberTaken(Tbase& db, const QString& orderNo);
+// Advances the counter by one unconditionally (a number found taken).
+void advanceOrderCounter(Tbase& db);
+
+// ---- stock check
+
+struct NeedRow {
+    qint64 code = 0;   // ingredient code
+    double need = 0;   // quantity needed by the lines checked so far
+};
+
+struct StockCheck {
+    bool ok = true;
+    QString message;        // the first shortage, empty when ok
+    QList<NeedRow> needs;   // the need table, in the order ingredients appeared
+};
+
+// Checks the lines in order against the ingredient stock, comparing each
+// ingredient's stock with what all the lines checked so far need of it.
+// Stops at the first shortage.
+StockCheck checkStock(Tbase& db, const QList<OrderLine>& lines);
+
+// ---- registration
+
+struct SaleRecord {
+    QString orderNo;
+    QString userId;
+    QString clientCedula;   // "0" for the generic client
+    bool ensureGenericClient = false;  // create client "0" when missing
+    QDate date;
+    QTime time;
+    QString discount;       // as typed
+    QString total;
+    double sub = 0;
+    double iva = 0;
+    QString payment;        // "Efectivo" / "Credito"
+    QString paid;
+    int change = 0;
+    QList<OrderLine> lines;
+    QString inventoryState; // inventario/controlinv when placing ("A": gastos follow)
+};
+
+struct RemainingStock {
+    QString name;      // ingredient name
+    double quantity;   // stock after the sale
+};
+
+// Stores the sale in one transaction: the ventas row, one producto_has_ventas
+// row per line whose product exists (catalogue product: its id; custom
+// product kept in productotemp: "0" + its id), each recipe ingredient's stock
+// lowered, the open inventory's gastos rows (state "A"), the client's last
+// purchase date and the counter advance. Any failure rolls all of it back and
+// propagates. Returns each consumed ingredient once, in the order first
+// consumed, with its stock after the sale. `lineDone` runs after each line.
+QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& sale, const std::function<void()>& lineDone = {});
+
+// The generic client row: cedula "0", placeholders for name and address.
+void insertGenericClient(Tbase& db);
+
+} // namespace trv

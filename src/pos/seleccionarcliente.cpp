@@ -1,0 +1,165 @@
+#include "pos/seleccionarcliente.h"
+#include "pos/pventaproductos.h"
+#include "shell/controls.h"
+#include "shell/guard.h"
+#include "shell/registry.h"
+#include "store/ubase.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace trv {
+bool isGenericCedula(const QString& cedula)
+{
+    const QString t = cedula.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t) {
+        if (!c.isDigit())
+            return false;
+    }
+    for (QChar c : t) {
+        if (c != QLatin1Char('0'))
+            return false;
+    }
+    return true;
+}
+} // namespace trv
+
+using namespace trv;
+
+TFormseleccionarcliente::TFormseleccionarcliente(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFormseleccionarcliente"));
+    setModal(true);
+
+    auto* heading = new QLabel(QStringLiteral("Seleccionar cliente"), this);
+    heading->setObjectName(QStringLiteral("BGRALabel1"));
+    heading->setProperty("heading", true);
+    auto* label = new QLabel(QStringLiteral("Seleccionar un cliente para la orden"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+
+    E1 = new QLineEdit(QStringLiteral("Buscar:"), this);
+    E1->setObjectName(QStringLiteral("E1"));
+    setHint(E1, QStringLiteral("Buscar"));
+    BGRAButton10 = new QPushButton(QStringLiteral("Buscar"), this);
+    BGRAButton10->setObjectName(QStringLiteral("BGRAButton10"));
+    setHint(BGRAButton10, QStringLiteral("CATEGORIAS"));
+    BGRAButton11 = new QPushButton(QStringLiteral("Reestablecer"), this);
+    BGRAButton11->setObjectName(QStringLiteral("BGRAButton11"));
+    setHint(BGRAButton11, QStringLiteral("CATEGORIAS"));
+
+    LB1 = new QListWidget(this);
+    LB1->setObjectName(QStringLiteral("LB1"));
+    setHint(LB1, QStringLiteral("Seleccione Un Cliente"));
+    LB1->installEventFilter(this);
+    LB1->setProperty("touch", true);
+
+    B3 = new QPushButton(QStringLiteral("Aceptar"), this);
+    B3->setObjectName(QStringLiteral("B3"));
+    setHint(B3, QStringLiteral("Aceptar"));
+    B3->setProperty("big", true);
+    B3->setProperty("accent", true);
+    B2 = new QPushButton(QStringLiteral("Cerrar"), this);
+    B2->setObjectName(QStringLiteral("B2"));
+    setHint(B2, QStringLiteral("Cerrar"));
+    B2->setProperty("big", true);
+    for (QPushButton* b : {B3, B2, BGRAButton10, BGRAButton11})
+        b->setAutoDefault(false);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(heading);
+    v->addWidget(label);
+    auto* search = new QHBoxLayout;
+    search->addWidget(E1, 1);
+    search->addWidget(BGRAButton10);
+    search->addWidget(BGRAButton11);
+    v->addLayout(search);
+    v->addWidget(LB1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(B3);
+    buttons->addWidget(B2);
+    v->addLayout(buttons);
+    resize(520, 480);
+
+    on(B3, &QPushButton::clicked, this, [this] { AcceptClient(); });
+    on(B2, &QPushButton::clicked, this, [this] { reject(); });
+    on(BGRAButton10, &QPushButton::clicked, this, [this] { SearchClients(); });
+    on(BGRAButton11, &QPushButton::clicked, this, [this] { ResetSearch(); });
+    on(E1, &QLineEdit::returnPressed, this, [this] { SearchClients(); });
+    on(LB1, &QListWidget::itemDoubleClicked, this, [this] { AcceptClient(); });
+}
+
+int TFormseleccionarcliente::fill(const QString& where, const QVariantList& params)
+{
+    LB1->clear();
+    const QList<Row> rows = base().Select(
+        QStringLiteral("SELECT cedula, nom, ape, tel FROM cliente ") + where + QStringLiteral(" ORDER BY rowid"), params);
+    int n = 0;
+    for (const Row& r : rows) {
+        const QString cedula = r.at(0).toString();
+        if (isGenericCedula(cedula))
+            continue;
+        auto* it = new QListWidgetItem(r.at(1).toString() + QLatin1Char(' ') + r.at(2).toString() + QStringLiteral(" - ")
+                                       + cedula + QStringLiteral(" - ") + r.at(3).toString());
+        it->setData(Qt::UserRole, cedula);
+        LB1->addItem(it);
+        ++n;
+    }
+    return n;
+}
+
+void TFormseleccionarcliente::OpenClientPicker(int tag, const QString& title)
+{
+    setWindowTitle(title);
+    B3->setProperty("tag", tag);
+    LB1->setEnabled(true);
+    fill(QString(), {});
+    exec();
+}
+
+void TFormseleccionarcliente::AcceptClient()
+{
+    if (!ValidateControls({LB1}))
+        return;
+    const QString cedula = LB1->selectedItems().first()->data(Qt::UserRole).toString();
+    win<Tpuntodeventaproductos>()->SetClient(cedula);
+    accept();
+}
+
+void TFormseleccionarcliente::SearchClients()
+{
+    const QString like = QLatin1Char('%') + E1->text() + QLatin1Char('%');
+    const int n = fill(QStringLiteral("WHERE cedula LIKE ? OR nom LIKE ? OR ape LIKE ? OR tel LIKE ?"),
+                       {like, like, like, like});
+    if (n == 0) {
+        fill(QString(), {});
+        dialogs().Info(QStringLiteral("NO SE ENCONTRO EL CLIENTE"));
+    }
+}
+
+void TFormseleccionarcliente::ResetSearch()
+{
+    E1->clear();
+    E1->setEnabled(true);
+    LB1->setEnabled(true);
+    fill(QString(), {});
+}
+
+bool TFormseleccionarcliente::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == LB1 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            guarded([this] { AcceptClient(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}

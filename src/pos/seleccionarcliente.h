@@ -1,0 +1,40 @@
+#pragma once
+// The client picker: finds a client and attaches it to the order in
+// progress. The generic client (cedula 0) is never offered.
+#include <QDialog>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class TFormseleccionarcliente : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormseleccionarcliente(QWidget* parent = nullptr);
+
+    // Lists every client and shows the window modally.
+    void OpenClientPicker(int tag, const QString& title);
+    void AcceptClient();
+    void SearchClients();
+    void ResetSearch();
+
+    QLineEdit* E1;
+    QListWidget* LB1;
+    QPushButton* B3;
+    QPushButton* B2;
+    QPushButton* BGRAButton10;
+    QPushButton* BGRAButton11;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // Fills LB1 with the rows (cedula, nom, ape, tel), generic client left
+    // out; returns how many were listed.
+    int fill(const QString& where, const QVariantList& params);
+};
+
+namespace trv {
+// Whether a cedula has the numeric value 0 (the generic client).
+bool isGenericCedula(const QString& cedula);
+}
