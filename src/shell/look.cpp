@@ -41,6 +41,18 @@ QTableView, QListWidget, QListView { border: 1px solid #d8c4ae; selection-backgr
 QHeaderView::section { background: #efdcc6; padding: 4px; border: none; border-right: 1px solid #d8c4ae; font-weight: bold; }
 QGroupBox { font-weight: bold; border: 1px solid #d8c4ae; border-radius: 6px; margin-top: 10px; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }
+QFrame[card="true"] { background: white; border: 1px solid #e0cbb4; border-radius: 12px; }
+QFrame[card="true"] QLabel { background: transparent; }
+QLabel[link="true"] { color: #8c3f12; }
+QLabel[link="true"][hover="true"] { color: rgb(0, 0, 255); }
+QLabel[version="true"] { font-weight: bold; color: #8c3f12; }
+TBalloonHint { background: black; border: 1px solid #606060; border-radius: 6px; }
+TBalloonHint QLabel { color: white; background: transparent; }
+TBalloonHint QLabel#BalloonTitle { font-weight: bold; }
+TFacerca { background: #fbf5ec; border: 1px solid #c9a98a; }
+TFacerca QLabel { color: rgb(140, 70, 0); }
+TFacerca QLabel[large="true"] { font-size: 20px; font-weight: bold; }
+TFacerca QLabel[link="true"][hover="true"] { color: rgb(0, 0, 255); text-decoration: line-through; }
 QToolTip { color: white; background: #3b2a1e; border: none; padding: 4px; }
 )"));
 }

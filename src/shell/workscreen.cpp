@@ -107,7 +107,11 @@ TWorkScreen::TWorkScreen(Screen which, QWidget* parent) : QMainWindow(parent), m
         *t = new QTimer(this);
         (*t)->setSingleShot(true);
         (*t)->setInterval(1);
-        connect(*t, &QTimer::timeout, this, [this] { showMaximized(); });
+        connect(*t, &QTimer::timeout, this, [this] {
+            // A screen hidden in the meantime stays hidden.
+            if (isVisible())
+                showMaximized();
+        });
     }
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer2->setObjectName(QStringLiteral("Timer2"));
@@ -169,8 +173,9 @@ void TWorkScreen::buildMenu()
         a->setObjectName(QString::fromLatin1(name));
         a->setProperty("tag", tag);
         a->setProperty("hint", hint);
+        // The hint is kept as the tool tip only: a status tip would cover
+        // the status bar's panels while the pointer is on the item.
         a->setToolTip(hint.isEmpty() ? caption : hint);
-        a->setStatusTip(hint);
         connect(a, &QAction::triggered, this, [run, tag, hint] { guarded([&] { run(tag, hint); }); });
         return a;
     };
