@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(fx.rows("SELECT nombre, usuario, clave, categoria FROM usuario"),
                  (QList<QStringList>{{"Ana Pérez", "ana", md5("clave1"), "Administrador"}}));
         QCOMPARE(fx.fileBytes("nombre.oen"), QByteArray("SI\n"));
-        QVERIFY(w->E2->hasFocus() || !QApplication::focusWidget());
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->E2));
         // The controls stay as they are until the next start; a second try
         // is refused.
         QVERIFY(w->BGRAButton2->isEnabled());
