@@ -50,7 +50,7 @@ TBalloonHint { background: black; border: 1px solid #606060; border-radius: 6px;
 TBalloonHint QLabel { color: white; background: transparent; }
 TBalloonHint QLabel#BalloonTitle { font-weight: bold; }
 TFacerca { background: #fbf5ec; border: 1px solid #c9a98a; }
-TFacerca QLabel { color: rgb(140, 70, 0); }
+TFacerca QLabel, TFacerca QLabel[link="true"] { color: rgb(140, 70, 0); }
 TFacerca QLabel[large="true"] { font-size: 20px; font-weight: bold; }
 TFacerca QLabel[link="true"][hover="true"] { color: rgb(0, 0, 255); text-decoration: line-through; }
 QToolTip { color: white; background: #3b2a1e; border: none; padding: 4px; }

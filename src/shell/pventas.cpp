@@ -303,6 +303,12 @@ void Tpuntodeventacategoria::BGRAButton1Click()
     }
     dialogs().Info(QStringLiteral("Bienvenido: ") + name);
     ClearControls({E1, E2, E3});
+    // One work screen at a time: a screen left open by an earlier sign-in
+    // (the login restored by hand) gives way to the sale screen.
+    for (Screen s : {Screen::Ingredients, Screen::Products, Screen::Clients, Screen::Categories}) {
+        if (TWorkScreen* other = TWorkScreen::existing(s))
+            other->hide();
+    }
     win<Tpuntodeventaproductos>()->StartSaleScreen(1, QStringLiteral("Trivanta v1.1 - Punto de venta"));
     showMinimized();
 }

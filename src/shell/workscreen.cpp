@@ -11,6 +11,7 @@
 #include "shell/registry.h"
 #include "store/paths.h"
 #include "store/settings.h"
+#include "store/ubase.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -418,10 +419,18 @@ void TWorkScreen::SwitchTo(Screen target, TWorkScreen* from, bool fromWindowMenu
     TWorkScreen* to = screen(target);
     if (from)
         from->hide();
-    if (target == Screen::Sale)
-        to->ShowAgain();
-    else
-        to->OpenScreen(0, listTitle(target, from ? from->m_which : Screen::Sale, fromWindowMenu));
+    try {
+        if (target == Screen::Sale)
+            to->ShowAgain();
+        else
+            to->OpenScreen(0, listTitle(target, from ? from->m_which : Screen::Sale, fromWindowMenu));
+    } catch (...) {
+        // An opening that fails leaves the user where he was, not before an
+        // empty desktop.
+        if (from && !to->isVisible())
+            from->ShowScreen();
+        throw;
+    }
 }
 
 void TWorkScreen::changeEvent(QEvent* e)
@@ -458,6 +467,15 @@ void TWorkScreen::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
+    // The list screens let go of their shared list before the end.
+    if (m_which != Screen::Sale) {
+        guarded([] {
+            if (Tbase* db = Tbase::instancePtr()) {
+                db->DSQ.SetDataSet(nullptr);
+                db->Q1.Close();
+            }
+        });
+    }
     guarded([this] { OnCloseConfirmed(); });
     if (auto* login = WindowRegistry::find<Tpuntodeventacategoria>())
         login->close();
