@@ -35,8 +35,9 @@ QPushButton[accent="true"] { background: #c05a1c; color: white; border-color: #a
 QPushButton[accent="true"]:hover { background: #d0692a; }
 QLineEdit, QComboBox, QDateEdit { padding: 4px; border: 1px solid #cdb8a3; border-radius: 4px; background: white; }
 QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border: 2px solid #c05a1c; }
+QLineEdit:disabled, QComboBox:disabled { background: #f1e9df; color: #8a7b6c; border-color: #ddd0c0; }
 QLabel[heading="true"] { font-size: 18px; font-weight: bold; color: #8c3f12; }
-QStatusBar QLabel { padding: 0 6px; }
+QStatusBar QLabel { padding: 0 6px; border-right: 1px solid #d8c4ae; }
 QTableView, QListWidget, QListView { border: 1px solid #d8c4ae; selection-background-color: #c05a1c; }
 QHeaderView::section { background: #efdcc6; padding: 4px; border: none; border-right: 1px solid #d8c4ae; font-weight: bold; }
 QGroupBox { font-weight: bold; border: 1px solid #d8c4ae; border-radius: 6px; margin-top: 10px; }

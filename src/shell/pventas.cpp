@@ -107,11 +107,6 @@ Tpuntodeventacategoria::Tpuntodeventacategoria(QWidget* parent) : QWidget(parent
     logo->setAlignment(Qt::AlignCenter);
     logo->setPixmap(logoPicture());
     v->addWidget(logo);
-    auto* title = new QLabel(QStringLiteral("Trivanta"), this);
-    title->setObjectName(QStringLiteral("LabelTitulo"));
-    title->setProperty("heading", true);
-    title->setAlignment(Qt::AlignCenter);
-    v->addWidget(title);
     auto* subtitle = new QLabel(QStringLiteral("Punto de venta e inventario de comidas rápidas"), this);
     subtitle->setObjectName(QStringLiteral("LabelSubtitulo"));
     subtitle->setAlignment(Qt::AlignCenter);
@@ -125,6 +120,11 @@ Tpuntodeventacategoria::Tpuntodeventacategoria(QWidget* parent) : QWidget(parent
     auto* cv = new QVBoxLayout(card);
     cv->setContentsMargins(28, 22, 28, 18);
     cv->setSpacing(12);
+    auto* title = new QLabel(QStringLiteral("Iniciar sesión"), card);
+    title->setObjectName(QStringLiteral("LabelTitulo"));
+    title->setProperty("heading", true);
+    title->setAlignment(Qt::AlignCenter);
+    cv->addWidget(title);
     auto* form = m_form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setHorizontalSpacing(12);

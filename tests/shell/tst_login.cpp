@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <sys/stat.h>
 
@@ -101,6 +102,10 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Trivanta v1.1"));
         QCOMPARE(w->size(), QSize(800, 600));
         QCOMPARE(w->minimumSize(), w->maximumSize());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Centred (give or take the window frame).
+        QVERIFY(qAbs(w->frameGeometry().center().x() - screen.center().x()) <= 4);
+        QVERIFY(qAbs(w->frameGeometry().center().y() - screen.center().y()) <= 4);
         struct Field {
             const char* name;
             QString hint;
