@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -326,6 +327,27 @@ private slots:
             QVERIFY(!w->findChild<QMenu*>("Ventanas")->menuAction()->isVisible()
                     || !w->mainMenu()->actions().contains(w->findChild<QMenu*>("Ventanas")->menuAction()));
         }
+    }
+
+    void shortcutsFromATextField()
+    {
+        tk::Fixture fx(true);
+        TWorkScreen* sale = signedIn();
+        QTest::mouseClick(sale->tabButton(Screen::Clients), Qt::LeftButton);
+        TWorkScreen* clients = front();
+        auto* edit = new QLineEdit(clients->content());
+        edit->show();
+        clients->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(clients));
+        edit->setFocus();
+        // Copy and paste keep their meaning inside a text field...
+        QGuiApplication::clipboard()->setText(QStringLiteral("7701234"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QStringLiteral("7701234"));
+        QCOMPARE(front(), clients);
+        // ...the other screens' keys work from there.
+        QTest::keyClick(edit, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(front()->which(), Screen::Products);
     }
 
     void statusBar()
