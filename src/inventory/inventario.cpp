@@ -1,12 +1,659 @@
 #include "inventory/inventario.h"
+#include "inventory/period.h"
+#include "inventory/udetallesbajas.h"
+#include "shell/controls.h"
+#include "shell/dialogs.h"
+#include "shell/guard.h"
+#include "shell/registry.h"
+#include "store/ubase.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <memory>
+
+using namespace trv;
+
+namespace {
+
+const QString kListColumns = QStringLiteral(
+    "SELECT codingrediente AS Codigo, nom AS Nombre, cantidad AS Cantidad, fechaingreso AS Fecha_Ingreso, "
+    "fechaven AS Fecha_Vencimiento, unidad AS Unidad, "
+    "CAST(julianday(fechaven) - julianday(date('now')) AS INTEGER) AS Dias FROM ingredientes ");
+
+const QString kNoIngredientInList = QStringLiteral("NO HAY NINGÚN INGREDIENTE EN LA LISTA");
+
+QString columnTitle(const QString& field)
+{
+    static const QList<QPair<QString, QString>> titles = {
+        {QStringLiteral("Codigo"), QStringLiteral("Código")},
+        {QStringLiteral("Nombre"), QStringLiteral("Nombre")},
+        {QStringLiteral("Cantidad"), QStringLiteral("Cantidad")},
+        {QStringLiteral("Fecha_Ingreso"), QStringLiteral("Fecha Ingreso")},
+        {QStringLiteral("Fecha_Vencimiento"), QStringLiteral("Fecha Vencimiento")},
+        {QStringLiteral("Unidad"), QStringLiteral("Unidad")},
+        {QStringLiteral("Dias"), QStringLiteral("Dias Restantes")},
+    };
+    for (const auto& t : titles) {
+        if (t.first.compare(field, Qt::CaseInsensitive) == 0)
+            return t.second;
+    }
+    return field;
+}
+
+bool isNumber(const QVariant& v)
+{
+    const int t = v.typeId();
+    return t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Float;
+}
+
+QString storedDateText(const QVariant& v)
+{
+    const QString s = v.toString();
+    const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? shortDate(d) : s;
+}
+
+const QStringList kUnits = {QStringLiteral("Unidad"), QStringLiteral("Kilogramos"), QStringLiteral("Gramos"),
+                            QStringLiteral("Libra"),  QStringLiteral("CC"),         QStringLiteral("Onzas"),
+                            QStringLiteral("Porcion")};
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    setHint(b, hint);
+    return b;
+}
+
+// The grid follows the list's cursor, and picking a row moves the cursor.
+void followList(QTableView* view, QAbstractProxyModel* proxy, TDataSource* source)
+{
+    auto follow = [view, proxy, source] {
+        TDataset* ds = source->DataSet();
+        if (!ds || ds->RecNo() < 0) {
+            view->clearSelection();
+            return;
+        }
+        const QModelIndex idx = proxy->mapFromSource(source->index(ds->RecNo(), 0));
+        if (idx.isValid() && view->currentIndex().row() != ds->RecNo())
+            view->setCurrentIndex(idx);
+    };
+    auto conn = std::make_shared<QMetaObject::Connection>();
+    auto attach = [view, source, follow, conn] {
+        QObject::disconnect(*conn);
+        if (TDataset* ds = source->DataSet())
+            *conn = QObject::connect(ds, &TDataset::currentChanged, view, follow);
+        follow();
+    };
+    QObject::connect(proxy, &QAbstractItemModel::modelReset, view, attach);
+    attach();
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [proxy, source](const QModelIndex& cur) {
+                         if (TDataset* ds = source->DataSet(); ds && cur.isValid())
+                             ds->MoveTo(proxy->mapToSource(cur).row());
+                     });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- list model
+
+QString TIngredientListModel::fieldName(int column) const
+{
+    auto* src = qobject_cast<TDataSource*>(sourceModel());
+    if (!src || !src->DataSet())
+        return QString();
+    return src->DataSet()->FieldNames().value(column);
+}
+
+void TIngredientListModel::refreshThresholds()
+{
+    m_thresholds = readStockThresholds();
+}
+
+bool TIngredientListModel::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Paint)
+        refreshThresholds();
+    return QIdentityProxyModel::eventFilter(o, e);
+}
+
+StockLevel TIngredientListModel::rowLevel(int row) const
+{
+    auto* src = qobject_cast<TDataSource*>(sourceModel());
+    if (!src || !src->DataSet())
+        return StockLevel::None;
+    TDataset* ds = src->DataSet();
+    const int col = ds->FieldIndex(QStringLiteral("Cantidad"));
+    const QVariant q = ds->Value(row, col);
+    if (col < 0 || !isNumber(q))
+        return StockLevel::None;
+    return stockLevel(q.toDouble(), m_thresholds);
+}
+
+QVariant TIngredientListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QVariant v = QIdentityProxyModel::data(index, role);
+        const QString field = fieldName(index.column());
+        if (field.compare(QLatin1String("Cantidad"), Qt::CaseInsensitive) == 0 && isNumber(v))
+            return fixedText(v.toDouble(), 2);
+        if (field.startsWith(QLatin1String("Fecha_"), Qt::CaseInsensitive))
+            return storedDateText(v);
+        if (v.typeId() == QMetaType::Double)
+            return decimalText(v.toDouble());
+        return v;
+    }
+    case Qt::BackgroundRole:
+        switch (rowLevel(index.row())) {
+        case StockLevel::Warning:
+            return QColor(Qt::yellow);
+        case StockLevel::Alert:
+            return QColor(Qt::red);
+        case StockLevel::None:
+            return QVariant();
+        }
+        return QVariant();
+    case Qt::ForegroundRole:
+        switch (rowLevel(index.row())) {
+        case StockLevel::Warning:
+            return QColor(Qt::black);
+        case StockLevel::Alert:
+            return QColor(Qt::white);
+        case StockLevel::None:
+            return QVariant();
+        }
+        return QVariant();
+    case Qt::TextAlignmentRole: {
+        const QString field = fieldName(index.column());
+        if (field.compare(QLatin1String("Cantidad"), Qt::CaseInsensitive) == 0
+            || field.compare(QLatin1String("Dias"), Qt::CaseInsensitive) == 0
+            || field.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) == 0)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    }
+    default:
+        return QIdentityProxyModel::data(index, role);
+    }
+}
+
+QVariant TIngredientListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return columnTitle(fieldName(section));
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+// ---------------------------------------------------------------- screen
 
 TFinventario::TFinventario(QWidget* parent) : TWorkScreen(trv::Screen::Ingredients, parent)
 {
     setObjectName(QStringLiteral("TFinventario"));
+    setWindowTitle(QStringLiteral("Trivanta v1.0 - Inventario"));
+    buildContent();
+}
+
+void TFinventario::buildContent()
+{
+    QWidget* c = content();
+    auto* h = new QHBoxLayout(c);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(12);
+
+    // ---- left: search, list, moving and deleting
+    auto* left = new QVBoxLayout;
+    auto* searchRow = new QHBoxLayout;
+    E0 = new QLineEdit(c);
+    E0->setObjectName(QStringLiteral("E0"));
+    setHint(E0, QStringLiteral("Digite Ingrediente A Buscar"));
+    E0->setPlaceholderText(QStringLiteral("Digite Ingrediente A Buscar"));
+    BGRAButton10 = button(c, "BGRAButton10", QStringLiteral("Buscar"), QStringLiteral("Buscar"));
+    BGRAButton11 = button(c, "BGRAButton11", QStringLiteral("Reestablecer"), QStringLiteral("Reestablecer"));
+    searchRow->addWidget(E0, 1);
+    searchRow->addWidget(BGRAButton10);
+    searchRow->addWidget(BGRAButton11);
+    left->addLayout(searchRow);
+
+    DBG = new QTableView(c);
+    DBG->setObjectName(QStringLiteral("DBG"));
+    m_model = new TIngredientListModel(this);
+    m_model->setSourceModel(&base().DSQ);
+    DBG->setModel(m_model);
+    setupGridLook(DBG);
+    DBG->setAlternatingRowColors(false);
+    DBG->horizontalHeader()->setStretchLastSection(false);
+    // The name takes the room left; the other columns fit their contents.
+    connect(m_model, &QAbstractItemModel::modelReset, DBG, [this] {
+        QHeaderView* hh = DBG->horizontalHeader();
+        for (int col = 0; col < m_model->columnCount(); ++col) {
+            const bool name = m_model->headerData(col, Qt::Horizontal).toString() == QLatin1String("Nombre");
+            hh->setSectionResizeMode(col, name ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        }
+    });
+    DBG->viewport()->installEventFilter(m_model);
+    followList(DBG, m_model, &base().DSQ);
+    left->addWidget(DBG, 1);
+
+    ProgressBar1 = new QProgressBar(c);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setFormat(QStringLiteral("%v / %m"));
+    ProgressBar1->hide();
+    left->addWidget(ProgressBar1);
+
+    auto* navRow = new QHBoxLayout;
+    B3 = button(c, "B3", QStringLiteral("Primero"), QStringLiteral("Primero"));
+    B4 = button(c, "B4", QStringLiteral("Anterior"), QStringLiteral("Anterior"));
+    B5 = button(c, "B5", QStringLiteral("Siguiente"), QStringLiteral("Siguiente"));
+    B7 = button(c, "B7", QStringLiteral("Ultimo"), QStringLiteral("Ultimo"));
+    B9 = button(c, "B9", QStringLiteral("Seleccionar"), QStringLiteral("Selecciona para modificar"));
+    B10 = button(c, "B10", QStringLiteral("Borrar"), QStringLiteral("Borrar ingrediente actual"));
+    B8 = button(c, "B8", QStringLiteral("Borrar todos"), QStringLiteral("Borrar todos los ingrediente"));
+    for (QPushButton* b : {B3, B4, B5, B7})
+        navRow->addWidget(b);
+    navRow->addStretch(1);
+    navRow->addWidget(B9);
+    navRow->addWidget(B10);
+    navRow->addWidget(B8);
+    left->addLayout(navRow);
+    h->addLayout(left, 1);
+
+    // ---- right: edit panel, inventory period, write-offs
+    auto* right = new QVBoxLayout;
+    right->setSpacing(10);
+    m_editPanel = new QFrame(c);
+    m_editPanel->setObjectName(QStringLiteral("PanelIngrediente"));
+    m_editPanel->setFrameShape(QFrame::StyledPanel);
+    auto* ev = new QVBoxLayout(m_editPanel);
+    BGRALabel1 = new QLabel(QStringLiteral("Agregar / modificar ingrediente"), m_editPanel);
+    BGRALabel1->setObjectName(QStringLiteral("BGRALabel1"));
+    BGRALabel1->setProperty("heading", true);
+    ev->addWidget(BGRALabel1);
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    E2 = new QLineEdit(m_editPanel);
+    E2->setObjectName(QStringLiteral("E2"));
+    E2->setMaxLength(30);
+    setHint(E2, QStringLiteral("Nombre Del Ingrediente"));
+    filterChars(E2, [](QChar ch) {
+        return isAsciiLetter(ch) || (ch.unicode() >= '0' && ch.unicode() <= '9') || ch == QChar(0x00D1)
+               || ch == QChar(0x00F1) || ch == QLatin1Char(' ');
+    });
+    E3 = new QLineEdit(m_editPanel);
+    E3->setObjectName(QStringLiteral("E3"));
+    setHint(E3, QStringLiteral("Cantidad Del Ingrediente"));
+    filterChars(E3, [](QChar ch) { return (ch.unicode() >= '0' && ch.unicode() <= '9') || ch == QLatin1Char(','); });
+    DE1 = new TDateField(m_editPanel);
+    DE1->setObjectName(QStringLiteral("DE1"));
+    setHint(DE1, QStringLiteral("Fecha De Ingreso"));
+    DE2 = new TDateField(m_editPanel);
+    DE2->setObjectName(QStringLiteral("DE2"));
+    setHint(DE2, QStringLiteral("Fecha De Vencimiento"));
+    CB1 = new QComboBox(m_editPanel);
+    CB1->setObjectName(QStringLiteral("CB1"));
+    CB1->addItems(kUnits);
+    CB1->setCurrentIndex(-1);
+    setHint(CB1, QStringLiteral("Seleccione Unidad De Medida"));
+    const QList<QPair<QString, QWidget*>> rows = {{QStringLiteral("Nombre ingrediente"), E2},
+                                                  {QStringLiteral("Cantidad"), E3},
+                                                  {QStringLiteral("Fecha ingreso"), DE1},
+                                                  {QStringLiteral("Fecha vencimiento"), DE2},
+                                                  {QStringLiteral("Unidad de medida"), CB1}};
+    for (const auto& r : rows) {
+        auto* l = new QLabel(r.first, m_editPanel);
+        l->setObjectName(QStringLiteral("Label") + r.second->objectName());
+        l->setBuddy(r.second);
+        form->addRow(l, r.second);
+        m_editorOnly << l << r.second;
+    }
+    ev->addLayout(form);
+    auto* editButtons = new QHBoxLayout;
+    B2 = button(m_editPanel, "B2", QStringLiteral("Agregar"), QStringLiteral("Agregar ingrediente"));
+    B2->setProperty("accent", true);
+    BGRAButton2 = button(m_editPanel, "BGRAButton2", QStringLiteral("Modificar"), QStringLiteral("modificar ingrediente"));
+    editButtons->addWidget(B2);
+    editButtons->addWidget(BGRAButton2);
+    ev->addLayout(editButtons);
+    right->addWidget(m_editPanel);
+
+    auto* period = new QGroupBox(QStringLiteral("Inventario"), c);
+    period->setObjectName(QStringLiteral("GrupoInventario"));
+    auto* pv = new QHBoxLayout(period);
+    B11 = button(period, "B11", QStringLiteral("Abrir inventario"), QStringLiteral("Abrir inventario"));
+    B12 = button(period, "B12", QStringLiteral("Cerrar inventario"), QStringLiteral("Cerrar inventario"));
+    pv->addWidget(B11);
+    pv->addWidget(B12);
+    right->addWidget(period);
+
+    m_writeOffPanel = new QGroupBox(QStringLiteral("Bajas"), c);
+    m_writeOffPanel->setObjectName(QStringLiteral("PanelBajas"));
+    auto* wv = new QVBoxLayout(m_writeOffPanel);
+    auto* wrow = new QHBoxLayout;
+    auto* lb = new QLabel(QStringLiteral("No. Bajas"), m_writeOffPanel);
+    lb->setObjectName(QStringLiteral("LabelBajas"));
+    Ebajas = new QLineEdit(m_writeOffPanel);
+    Ebajas->setObjectName(QStringLiteral("Ebajas"));
+    setHint(Ebajas, QStringLiteral("Número de bajas"));
+    lb->setBuddy(Ebajas);
+    wrow->addWidget(lb);
+    wrow->addWidget(Ebajas, 1);
+    wv->addLayout(wrow);
+    auto* wb = new QHBoxLayout;
+    B13 = button(m_writeOffPanel, "B13", QStringLiteral("Agregar bajas"), QStringLiteral("Agregar bajas"));
+    B14 = button(m_writeOffPanel, "B14", QStringLiteral("Mostrar bajas"), QStringLiteral("Mostrar bajas"));
+    wb->addWidget(B13);
+    wb->addWidget(B14);
+    wv->addLayout(wb);
+    right->addWidget(m_writeOffPanel);
+    right->addStretch(1);
+
+    auto* rightBox = new QWidget(c);
+    rightBox->setObjectName(QStringLiteral("PanelDerecho"));
+    rightBox->setLayout(right);
+    rightBox->setFixedWidth(360);
+    right->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(rightBox);
+
+    m_editorOnly << B9 << lb << Ebajas << B13 << B14;
+
+    // ---- handlers
+    on(BGRAButton10, &QPushButton::clicked, this, [this] { SearchIngredients(); });
+    on(E0, &QLineEdit::returnPressed, this, [this] { SearchIngredients(); });
+    on(BGRAButton11, &QPushButton::clicked, this, [this] { ResetSearch(); });
+    on(E0, &QLineEdit::textChanged, this, [this] { E0Change(); });
+    on(B3, &QPushButton::clicked, this, [] { base().Q1.First(); });
+    on(B4, &QPushButton::clicked, this, [] { base().Q1.Prior(); });
+    on(B5, &QPushButton::clicked, this, [] { base().Q1.Next(); });
+    on(B7, &QPushButton::clicked, this, [] { base().Q1.Last(); });
+    on(B9, &QPushButton::clicked, this, [this] { SelectForModification(); });
+    on(B10, &QPushButton::clicked, this, [this] { DeleteCurrentIngredient(); });
+    on(B8, &QPushButton::clicked, this, [this] { DeleteAllIngredients(); });
+    on(B2, &QPushButton::clicked, this, [this] { AddIngredient(); });
+    on(E2, &QLineEdit::returnPressed, this, [this] { AddIngredient(); });
+    on(E3, &QLineEdit::returnPressed, this, [this] { AddIngredient(); });
+    on(BGRAButton2, &QPushButton::clicked, this, [this] { ModifyIngredient(); });
+    on(B11, &QPushButton::clicked, this, [this] { OpenInventory(); });
+    on(B12, &QPushButton::clicked, this, [this] { CloseInventory(); });
+    on(B13, &QPushButton::clicked, this, [this] { WriteOff(); });
+    on(B14, &QPushButton::clicked, this, [this] { ShowWriteOffs(); });
 }
 
 void TFinventario::OpenScreen(int, const QString& title)
 {
     FrameOpening(title);
+    E2->clear();
+    E3->clear();
+    DE1->setToday();
+    DE2->setToday();
+    setEditFieldsEnabled(true);
+    ListIngredients();
     ShowScreen();
+}
+
+void TFinventario::ApplyRoleRule()
+{
+    TWorkScreen::ApplyRoleRule();
+    const bool employee = isEmployee();
+    for (QPushButton* b : {B2, BGRAButton2, B10, B8}) {
+        b->setEnabled(!employee);
+        b->setVisible(!employee);
+    }
+    for (QWidget* w : m_editorOnly)
+        w->setVisible(!employee);
+    m_editPanel->setVisible(!employee);
+    m_writeOffPanel->setVisible(!employee);
+}
+
+void TFinventario::OnCloseConfirmed()
+{
+    base().DSQ.SetDataSet(nullptr);
+    base().Q1.Close();
+}
+
+void TFinventario::setEditFieldsEnabled(bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(E2), static_cast<QWidget*>(E3), static_cast<QWidget*>(DE1),
+                       static_cast<QWidget*>(DE2)})
+        w->setEnabled(on);
+}
+
+void TFinventario::clearEditFields(bool withUnit)
+{
+    ClearControls({E2, E3, DE1, DE2});
+    if (withUnit)
+        ClearControls({CB1});
+}
+
+bool TFinventario::listHasRow() const
+{
+    const TQuery& q = base().Q1;
+    return base().DSQ.DataSet() == &q && q.Active() && q.RecNo() >= 0;
+}
+
+void TFinventario::ListIngredients()
+{
+    base().LoadNumberedQuery(2);
+    base().DSQ.SetDataSet(&base().Q1);
+}
+
+void TFinventario::fillFromList()
+{
+    const TQuery& q = base().Q1;
+    m_editing = q.Text(QStringLiteral("Codigo"));
+    E2->setText(q.Text(QStringLiteral("Nombre")));
+    const QVariant qty = q.FieldByName(QStringLiteral("Cantidad"));
+    E3->setText(isNumber(qty) ? decimalText(qty.toDouble()) : qty.toString());
+    CB1->setCurrentIndex(CB1->findText(q.Text(QStringLiteral("Unidad"))));
+    DE1->setStoredText(q.Text(QStringLiteral("Fecha_Ingreso")));
+    DE2->setStoredText(q.Text(QStringLiteral("Fecha_Vencimiento")));
+}
+
+void TFinventario::SearchIngredients()
+{
+    if (!ValidateControls({E0}))
+        return;
+    const QString text = E0->text();
+    TQuery& q = base().Q1;
+    q.SetSQL(kListColumns + QStringLiteral("WHERE nom LIKE '%' || ? || '%'"));
+    q.Params({text});
+    q.Open();
+    base().DSQ.SetDataSet(&q);
+    bool digits = !text.isEmpty();
+    for (QChar ch : text)
+        digits = digits && ch.unicode() >= '0' && ch.unicode() <= '9';
+    if (q.IsEmpty() && digits) {
+        bool ok = false;
+        const qint64 code = text.toLongLong(&ok);
+        if (ok) {
+            q.SetSQL(kListColumns + QStringLiteral("WHERE codingrediente = ?"));
+            q.Params({code});
+            q.Open();
+        }
+    }
+    if (q.IsEmpty()) {
+        ListIngredients();
+        dialogs().Info(QStringLiteral("NO SE ENCONTRÓ EL INGREDIENTE"));
+        ClearControls({E2, E3, DE1, DE2});
+        return;
+    }
+    if (q.RecordCount() == 1)
+        fillFromList();
+    setEditFieldsEnabled(true);
+}
+
+void TFinventario::E0Change()
+{
+    if (!trimControl(E0->text()).isEmpty())
+        return;
+    ListIngredients();
+    ClearControls({E2, E3, DE1, DE2});
+}
+
+void TFinventario::ResetSearch()
+{
+    ListIngredients();
+    E0->clear();
+}
+
+void TFinventario::SelectForModification()
+{
+    if (!listHasRow()) {
+        dialogs().Info(kNoIngredientInList);
+        return;
+    }
+    fillFromList();
+}
+
+void TFinventario::AddIngredient()
+{
+    if (!ValidateControls({E2, E3, DE1, DE2, CB1}))
+        return;
+    Tbase& db = base();
+    const bool exists = !db.Scalar(QStringLiteral("SELECT 1 FROM ingredientes WHERE nom = ? COLLATE NOCASE LIMIT 1"),
+                                   {E2->text()})
+                             .isNull();
+    if (exists) {
+        dialogs().Info(QStringLiteral("CÓDIGO DE INGREDIENTE YA EXISTE"));
+    } else {
+        const double qty = toDecimal(E3->text());
+        db.Exec(QStringLiteral("INSERT INTO ingredientes VALUES (NULL, ?, ?, ?, ?, ?)"),
+                {E2->text(), qty, DE1->storedText(), DE2->storedText(), CB1->currentText()});
+        dialogs().Info(QStringLiteral("INGREDIENTE GUARDADO"));
+    }
+    clearEditFields(true);
+    E2->setFocus();
+    ListIngredients();
+}
+
+void TFinventario::ModifyIngredient()
+{
+    if (!ValidateControls({E2, E3, DE1, DE2, CB1}))
+        return;
+    Tbase& db = base();
+    bool ok = false;
+    const qint64 code = m_editing.toLongLong(&ok);
+    const bool found =
+        ok && !db.Scalar(QStringLiteral("SELECT 1 FROM ingredientes WHERE codingrediente = ?"), {code}).isNull();
+    if (!found) {
+        dialogs().Info(QStringLiteral("INGREDIENTE NO ENCONTRADO"));
+        clearEditFields(true);
+        m_editing.clear();
+    } else {
+        const double qty = toDecimal(E3->text());
+        db.Exec(QStringLiteral("UPDATE ingredientes SET nom = ?, cantidad = ?, fechaingreso = ?, fechaven = ?, "
+                               "unidad = ? WHERE codingrediente = ?"),
+                {E2->text(), qty, DE1->storedText(), DE2->storedText(), CB1->currentText(), code});
+        dialogs().Info(QStringLiteral("INGREDIENTE MODIFICADO"));
+        E0->clear();
+        clearEditFields(false);
+        m_editing.clear();
+        ListIngredients();
+    }
+    setEditFieldsEnabled(true);
+    E0->setFocus();
+}
+
+void TFinventario::DeleteCurrentIngredient()
+{
+    if (!listHasRow()) {
+        dialogs().Info(kNoIngredientInList);
+        return;
+    }
+    if (!dialogs().Ask(QStringLiteral("Esta seguro que desea eliminar este ingrediente ")))
+        return;
+    TQuery& q = base().Q1;
+    const QVariant code = q.FieldByName(QStringLiteral("Codigo"));
+    const int row = q.RecNo();
+    base().Exec(QStringLiteral("DELETE FROM ingredientes WHERE codingrediente = ?"), {code});
+    // The list keeps its search; the deleted row leaves it.
+    q.Open();
+    if (!q.IsEmpty())
+        q.MoveTo(qMin(row, q.RecordCount() - 1));
+}
+
+void TFinventario::DeleteAllIngredients()
+{
+    if (!dialogs().Ask(QStringLiteral("Esta Seguro Que Desea Borrar Todos Los Ingredientes ")))
+        return;
+    base().Exec(QStringLiteral("DELETE FROM ingredientes"));
+    ListIngredients();
+    clearEditFields(true);
+}
+
+void TFinventario::OpenInventory()
+{
+    struct HideBar {
+        QProgressBar* bar;
+        ~HideBar() { bar->hide(); }
+    } hideBar{ProgressBar1};
+    const QString message = trv::openInventory(base(), [this](int done, int total) {
+        if (done == 0) {
+            ProgressBar1->setRange(0, qMax(total, 1));
+            ProgressBar1->setValue(0);
+            ProgressBar1->show();
+        } else {
+            ProgressBar1->setValue(done);
+        }
+    });
+    ProgressBar1->hide();
+    dialogs().Info(message);
+}
+
+void TFinventario::CloseInventory()
+{
+    dialogs().Info(trv::closeInventory());
+}
+
+void TFinventario::WriteOff()
+{
+    if (m_editing.isEmpty()) {
+        dialogs().Info(kMsgSelectFirst);
+        return;
+    }
+    if (!stockMayMove()) {
+        dialogs().Info(kMsgMustOpen);
+        return;
+    }
+    if (ValidateControls({Ebajas})) {
+        double qty = 0;
+        try {
+            qty = writeOffQuantity(Ebajas->text());
+        } catch (const ConversionError& e) {
+            // Nothing is stored; the typed quantity stays for correcting.
+            dialogs().Info(e.text());
+            Ebajas->setFocus();
+            Ebajas->selectAll();
+            return;
+        }
+        recordWriteOff(base(), toInt64(m_editing), E2->text(), qty);
+        dialogs().Info(kMsgWriteOffDone);
+    }
+    E0->clear();
+    ClearControls({E2, E3, Ebajas, DE1, DE2});
+    ListIngredients();
+    m_editing.clear();
+}
+
+void TFinventario::ShowWriteOffs()
+{
+    if (!listHasRow()) {
+        dialogs().Info(kNoIngredientInList);
+        return;
+    }
+    const qint64 code = toInt64(base().Q1.Text(QStringLiteral("Codigo")));
+    win<TFdetallebajas>()->ShowWriteOffs(code);
 }

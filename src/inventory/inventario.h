@@ -1,9 +1,110 @@
 #pragma once
+// The ingredients screen: the ingredient list with its stock colours, the
+// search, adding, modifying and deleting ingredients, and the inventory
+// period's buttons (open, close, write-off, write-off detail).
 #include "shell/workscreen.h"
+
+#include <QIdentityProxyModel>
+
+#include "inventory/stocklevel.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+namespace trv {
+class TDateField;
+}
+
+// What the ingredient grid shows of the shared list: titled columns, the
+// quantity with two decimals, dates in the regional form, and each row in its
+// stock colour. The thresholds are read again each time the grid is drawn.
+class TIngredientListModel : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The colour of a row of the list, with the thresholds of the last drawing.
+    trv::StockLevel rowLevel(int row) const;
+    void refreshThresholds();
+    const trv::StockThresholds& thresholds() const { return m_thresholds; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QString fieldName(int column) const;
+    trv::StockThresholds m_thresholds;
+};
 
 class TFinventario : public TWorkScreen {
     Q_OBJECT
 public:
     explicit TFinventario(QWidget* parent = nullptr);
     void OpenScreen(int mode, const QString& title) override;
+
+    // The code (as text) of the ingredient being edited: set by selecting a
+    // row for modification or by a search that finds one ingredient.
+    QString editingCode() const { return m_editing; }
+    TIngredientListModel* listModel() const { return m_model; }
+
+    // Operations
+    void ListIngredients();
+    void SearchIngredients();
+    void SelectForModification();
+    void AddIngredient();
+    void ModifyIngredient();
+    void DeleteCurrentIngredient();
+    void DeleteAllIngredients();
+    void ResetSearch();
+    void OpenInventory();
+    void CloseInventory();
+    void WriteOff();
+    void ShowWriteOffs();
+
+    // Controls
+    QTableView* DBG;
+    QLineEdit* E0;
+    QPushButton* BGRAButton10;
+    QPushButton* BGRAButton11;
+    QPushButton *B3, *B4, *B5, *B7;
+    QPushButton* B10;
+    QPushButton* B8;
+    QPushButton* B9;
+    QLabel* BGRALabel1;
+    QLineEdit* E2;
+    QLineEdit* E3;
+    trv::TDateField* DE1;
+    trv::TDateField* DE2;
+    QComboBox* CB1;
+    QPushButton* B2;
+    QPushButton* BGRAButton2;
+    QPushButton* B11;
+    QPushButton* B12;
+    QPushButton* B13;
+    QLineEdit* Ebajas;
+    QPushButton* B14;
+    QProgressBar* ProgressBar1;
+
+protected:
+    void ApplyRoleRule() override;
+    void OnCloseConfirmed() override;
+
+private:
+    void E0Change();
+    void buildContent();
+    void fillFromList();
+    void clearEditFields(bool withUnit);
+    bool listHasRow() const;
+    void setEditFieldsEnabled(bool on);
+
+    TIngredientListModel* m_model;
+    QFrame* m_editPanel;
+    QWidget* m_writeOffPanel;
+    QList<QWidget*> m_editorOnly;   // hidden for the role "Empleado"
+    QString m_editing;
 };

@@ -1,12 +1,33 @@
 #include "inventory/period.h"
+#include "shell/dialogs.h"
+#include "store/errors.h"
 #include "store/settings.h"
 #include "store/ubase.h"
 
+#include <QDate>
+
 namespace trv {
+
+namespace {
+const QString kSection = QStringLiteral("inventario");
+const QString kState = QStringLiteral("controlinv");
+const QString kDate = QStringLiteral("fechainv");
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void markClosed()
+{
+    iniWrite(kSection, kState, QStringLiteral("C"));
+    iniWrite(kSection, kDate, QString());
+}
+} // namespace
 
 QString inventoryState()
 {
-    return iniRead(QStringLiteral("inventario"), QStringLiteral("controlinv"));
+    return iniRead(kSection, kState);
 }
 
 bool stockMayMove()
@@ -17,7 +38,7 @@ bool stockMayMove()
 
 void recordStockChange(Tbase& db, qint64 code, double newStock, std::optional<double> consumed)
 {
-    const QString date = iniRead(QStringLiteral("inventario"), QStringLiteral("fechainv"));
+    const QString date = iniRead(kSection, kDate);
     db.Exec(QStringLiteral("UPDATE gastos SET cantfin = ? WHERE ingredientes_codingrediente = ? AND fecha = ?"),
             {newStock, code, date});
     if (!consumed)
@@ -26,6 +47,86 @@ void recordStockChange(Tbase& db, qint64 code, double newStock, std::optional<do
         QStringLiteral("SELECT id FROM gastos WHERE ingredientes_codingrediente = ? AND fecha = ? LIMIT 2"), {code, date});
     if (rows.size() == 1)
         db.Exec(QStringLiteral("UPDATE gastos SET gastado = gastado + ? WHERE id = ?"), {*consumed, rows.first().at(0)});
+}
+
+QString openInventory(Tbase& db, const std::function<void(int, int)>& progress)
+{
+    if (inventoryState() != QLatin1String("C"))
+        return kMsgAlreadyOpen;
+    const QString day = today();
+    const QList<Row> ingredients =
+        db.Select(QStringLiteral("SELECT codingrediente, nom, cantidad FROM ingredientes ORDER BY rowid"));
+    const int total = int(ingredients.size());
+    if (progress)
+        progress(0, total);
+    {
+        // All of the day's rows or none: an interrupted opening leaves no
+        // half-made day behind.
+        Transaction t(db);
+        int done = 0;
+        for (const Row& r : ingredients) {
+            const QVariant exists = db.Scalar(
+                QStringLiteral("SELECT 1 FROM gastos WHERE ingredientes_nom = ? AND fecha = ? LIMIT 1"), {r.at(1), day});
+            if (exists.isNull())
+                db.Exec(QStringLiteral("INSERT INTO gastos VALUES (NULL, ?, ?, ?, ?, ?, ?)"),
+                        {r.at(1), r.at(0), day, r.at(2), r.at(2), 0.0});
+            if (progress)
+                progress(++done, total);
+        }
+        t.Commit();
+    }
+    iniWrite(kSection, kState, QStringLiteral("A"));
+    iniWrite(kSection, kDate, day);
+    return kMsgOpened;
+}
+
+QString closeInventory()
+{
+    const QString s = inventoryState();
+    if (s == QLatin1String("C"))
+        return kMsgAlreadyClosed;
+    if (s != QLatin1String("A"))
+        return kMsgNotEnabled;
+    markClosed();
+    return kMsgClosed;
+}
+
+void offerCloseAtExit()
+{
+    if (inventoryState() != QLatin1String("A"))
+        return;
+    if (dialogs().Ask(kAskCloseAtExit))
+        markClosed();
+}
+
+double writeOffQuantity(const QString& text)
+{
+    double v = 0;
+    try {
+        v = toDecimal(text);
+    } catch (const ConversionError&) {
+        throw ConversionError(kMsgWriteOffNotNumber);
+    }
+    if (!(v > 0))
+        throw ConversionError(kMsgWriteOffNotNumber);
+    return v;
+}
+
+std::optional<double> recordWriteOff(Tbase& db, qint64 code, const QString& name, double quantity)
+{
+    Transaction t(db);
+    // The reason is always stored empty.
+    db.Exec(QStringLiteral("INSERT INTO debajas VALUES (NULL, ?, ?, ?, ?, '')"), {name, code, today(), quantity});
+    std::optional<double> stock;
+    const QList<Row> found =
+        db.Select(QStringLiteral("SELECT cantidad FROM ingredientes WHERE codingrediente = ? LIMIT 1"), {code});
+    if (!found.isEmpty()) {
+        stock = found.first().at(0).toDouble() - quantity;
+        db.Exec(QStringLiteral("UPDATE ingredientes SET cantidad = ? WHERE codingrediente = ?"), {*stock, code});
+        recordStockChange(db, code, *stock, std::nullopt);
+    }
+    t.Commit();
+    return stock;
 }
 
 } // namespace trv

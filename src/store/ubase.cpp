@@ -52,7 +52,9 @@ QString numberedQueryText(const QStringList& lines, int n)
         if (asciiUpper(lines.at(i)) == QLatin1String("<END>"))
             break;
     }
-    return sql.join(QLatin1Char('\n'));
+    // Found but empty (the marker is the last line): an empty statement, not "none".
+    const QString text = sql.join(QLatin1Char('\n'));
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 void bindValue(SQLite::Statement& st, int index, const QVariant& v)
@@ -438,12 +440,12 @@ bool TTable::Locate(const QString& column, const QVariant& value)
     if (FieldNames().indexOf(QRegularExpression(QStringLiteral("^%1$").arg(QRegularExpression::escape(column)),
                                                 QRegularExpression::CaseInsensitiveOption)) < 0)
         throw DbError(QStringLiteral("%1: Field not found").arg(column));
-    // Text comparison without regard to (ASCII) letter case, as the stored
-    // text; the COLLATE NOCASE indexes serve it.
+    // Comparison without regard to (ASCII) letter case; the column's affinity
+    // applies to the value, and the COLLATE NOCASE indexes serve the lookup.
     const QVariant id = m_owner.Scalar(
-        QStringLiteral("SELECT rowid FROM %1 WHERE CAST(%2 AS TEXT) = CAST(? AS TEXT) COLLATE NOCASE ORDER BY rowid LIMIT 1")
+        QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
             .arg(quoted(m_table), quoted(column)),
-        {value.isNull() ? QVariant() : QVariant(value.toString())});
+        {value});
     if (id.isNull())
         return false;
     const auto it = std::lower_bound(m_rowids.begin(), m_rowids.end(), id.toLongLong());
