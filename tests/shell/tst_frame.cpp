@@ -603,10 +603,10 @@ private slots:
         tk::Fixture fx(true);
         TWorkScreen* sale = signedIn();
         QFile::remove(fx.path("Consultas.txt"));
-        fx.exec("DROP TABLE producto");
-        QTest::mouseClick(sale->tabButton(Screen::Products), Qt::LeftButton);
+        fx.exec("DROP TABLE ingredientes");
+        QTest::mouseClick(sale->tabButton(Screen::Ingredients), Qt::LeftButton);
         if (fx.dialogs.texts("error").isEmpty())
-            QSKIP("this products screen reads nothing when it opens");
+            QSKIP("this ingredients screen reads nothing when it opens");
         QCOMPARE(front(), sale);
     }
 
