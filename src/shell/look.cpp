@@ -33,6 +33,7 @@ QPushButton[tab="true"]:disabled { background: #c05a1c; color: white; border-col
 QPushButton[big="true"] { min-height: 44px; font-size: 15px; font-weight: bold; }
 QPushButton[accent="true"] { background: #c05a1c; color: white; border-color: #a44c17; }
 QPushButton[accent="true"]:hover { background: #d0692a; }
+QLineEdit { lineedit-password-character: 42; }
 QLineEdit, QComboBox, QDateEdit { padding: 4px; border: 1px solid #cdb8a3; border-radius: 4px; background: white; }
 QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border: 2px solid #c05a1c; }
 QLineEdit:disabled, QComboBox:disabled { background: #f1e9df; color: #8a7b6c; border-color: #ddd0c0; }

@@ -103,7 +103,18 @@ Q_DECLARE_METATYPE(trv::Screen)
 
 class TestFrame : public QObject {
     Q_OBJECT
+private:
+    QTemporaryDir configHome;
+
 private slots:
+    void initTestCase()
+    {
+        // The remember key lives in the user's configuration folder: keep
+        // the tests away from the real one.
+        QVERIFY(configHome.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    }
+
     void menuItems_data()
     {
         QTest::addColumn<Screen>("screen");
@@ -548,8 +559,6 @@ private slots:
 
     void signOut()
     {
-        QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         tk::Fixture fx(true);
         TWorkScreen* sale = signedIn("ana");
         QTest::mouseClick(sale->tabButton(Screen::Products), Qt::LeftButton);
@@ -614,8 +623,6 @@ private slots:
     // program, through the real windows.
     void firstDayAtTheCounter()
     {
-        QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         tk::Fixture fx(true);
         trv::wireShell();
         QStringList ran;

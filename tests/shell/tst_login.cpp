@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QStandardPaths>
 #include <sys/stat.h>
 
@@ -120,6 +121,7 @@ private slots:
             QCOMPARE(e->maxLength(), f.max);
         }
         QCOMPARE(w->E3->echoMode(), QLineEdit::Password);
+        QCOMPARE(w->E3->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, w->E3), int('*'));
         QCOMPARE(w->Label1->text(), QStringLiteral("Nombre:"));
         QCOMPARE(w->Label2->text(), QStringLiteral("Usuario:"));
         QCOMPARE(w->Label3->text(), QStringLiteral("Contraseña:"));
