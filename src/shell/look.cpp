@@ -42,14 +42,28 @@ QListWidget[categories="true"] { font-size: 14px; font-weight: bold; }
 QListWidget[touch="true"] { font-size: 15px; }
 QListWidget[touch="true"]::item { padding: 4px; }
 QListWidget[summary="true"] { font-size: 14px; }
+QLineEdit { lineedit-password-character: 42; }
 QLineEdit, QComboBox, QDateEdit { padding: 4px; border: 1px solid #cdb8a3; border-radius: 4px; background: white; }
 QLineEdit:focus, QComboBox:focus, QDateEdit:focus { border: 2px solid #c05a1c; }
+QLineEdit:disabled, QComboBox:disabled { background: #f1e9df; color: #8a7b6c; border-color: #ddd0c0; }
 QLabel[heading="true"] { font-size: 18px; font-weight: bold; color: #8c3f12; }
-QStatusBar QLabel { padding: 0 6px; }
+QStatusBar QLabel { padding: 0 6px; border-right: 1px solid #d8c4ae; }
 QTableView, QListWidget, QListView { border: 1px solid #d8c4ae; selection-background-color: #c05a1c; }
 QHeaderView::section { background: #efdcc6; padding: 4px; border: none; border-right: 1px solid #d8c4ae; font-weight: bold; }
 QGroupBox { font-weight: bold; border: 1px solid #d8c4ae; border-radius: 6px; margin-top: 10px; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }
+QFrame[card="true"] { background: white; border: 1px solid #e0cbb4; border-radius: 12px; }
+QFrame[card="true"] QLabel { background: transparent; }
+QLabel[link="true"] { color: #8c3f12; }
+QLabel[link="true"][hover="true"] { color: rgb(0, 0, 255); }
+QLabel[version="true"] { font-weight: bold; color: #8c3f12; }
+TBalloonHint { background: black; border: 1px solid #606060; border-radius: 6px; }
+TBalloonHint QLabel { color: white; background: transparent; }
+TBalloonHint QLabel#BalloonTitle { font-weight: bold; }
+TFacerca { background: #fbf5ec; border: 1px solid #c9a98a; }
+TFacerca QLabel, TFacerca QLabel[link="true"] { color: rgb(140, 70, 0); }
+TFacerca QLabel[large="true"] { font-size: 20px; font-weight: bold; }
+TFacerca QLabel[link="true"][hover="true"] { color: rgb(0, 0, 255); text-decoration: line-through; }
 QToolTip { color: white; background: #3b2a1e; border: none; padding: 4px; }
 )"));
 }

@@ -11,6 +11,7 @@
 #include "shell/registry.h"
 #include "store/paths.h"
 #include "store/settings.h"
+#include "store/ubase.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -107,7 +108,11 @@ TWorkScreen::TWorkScreen(Screen which, QWidget* parent) : QMainWindow(parent), m
         *t = new QTimer(this);
         (*t)->setSingleShot(true);
         (*t)->setInterval(1);
-        connect(*t, &QTimer::timeout, this, [this] { showMaximized(); });
+        connect(*t, &QTimer::timeout, this, [this] {
+            // A screen hidden in the meantime stays hidden.
+            if (isVisible())
+                showMaximized();
+        });
     }
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer2->setObjectName(QStringLiteral("Timer2"));
@@ -169,8 +174,9 @@ void TWorkScreen::buildMenu()
         a->setObjectName(QString::fromLatin1(name));
         a->setProperty("tag", tag);
         a->setProperty("hint", hint);
+        // The hint is kept as the tool tip only: a status tip would cover
+        // the status bar's panels while the pointer is on the item.
         a->setToolTip(hint.isEmpty() ? caption : hint);
-        a->setStatusTip(hint);
         connect(a, &QAction::triggered, this, [run, tag, hint] { guarded([&] { run(tag, hint); }); });
         return a;
     };
@@ -413,10 +419,18 @@ void TWorkScreen::SwitchTo(Screen target, TWorkScreen* from, bool fromWindowMenu
     TWorkScreen* to = screen(target);
     if (from)
         from->hide();
-    if (target == Screen::Sale)
-        to->ShowAgain();
-    else
-        to->OpenScreen(0, listTitle(target, from ? from->m_which : Screen::Sale, fromWindowMenu));
+    try {
+        if (target == Screen::Sale)
+            to->ShowAgain();
+        else
+            to->OpenScreen(0, listTitle(target, from ? from->m_which : Screen::Sale, fromWindowMenu));
+    } catch (...) {
+        // An opening that fails leaves the user where he was, not before an
+        // empty desktop.
+        if (from && !to->isVisible())
+            from->ShowScreen();
+        throw;
+    }
 }
 
 void TWorkScreen::changeEvent(QEvent* e)
@@ -453,6 +467,15 @@ void TWorkScreen::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
+    // The list screens let go of their shared list before the end.
+    if (m_which != Screen::Sale) {
+        guarded([] {
+            if (Tbase* db = Tbase::instancePtr()) {
+                db->DSQ.SetDataSet(nullptr);
+                db->Q1.Close();
+            }
+        });
+    }
     guarded([this] { OnCloseConfirmed(); });
     if (auto* login = WindowRegistry::find<Tpuntodeventacategoria>())
         login->close();
