@@ -438,7 +438,14 @@ void TWorkScreen::changeEvent(QEvent* e)
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange || g_propagating)
         return;
+    // Only the screen in front follows the rule: the hidden ones receive the
+    // state it hands them (and, on some platforms, late echoes of it), which
+    // must not be handed around again.
+    if (!isVisible())
+        return;
     const Qt::WindowStates st = windowState();
+    if (static_cast<QWindowStateChangeEvent*>(e)->oldState() == st)
+        return;
     if (st & Qt::WindowMinimized)
         return;
     const bool maximised = st & Qt::WindowMaximized;
