@@ -44,40 +44,32 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     h->setSpacing(12);
 
     // ---- the list
-    auto* left = new QVBoxLayout;
-    auto* searchRow = new QHBoxLayout;
-    E0 = new QLineEdit(c);
-    E0->setObjectName(QStringLiteral("E0"));
-    setHint(E0, QStringLiteral("Digite Cliente A Buscar"));
-    E0->setPlaceholderText(QStringLiteral("Buscar:"));
+    ListSide list = buildListSide(c, {.searchHint = QStringLiteral("Digite Cliente A Buscar"),
+                                      .gridHint = QStringLiteral("Lista De Clientes"),
+                                      .first = QStringLiteral("B2"),
+                                      .previous = QStringLiteral("B4"),
+                                      .next = QStringLiteral("B5"),
+                                      .last = QStringLiteral("B7"),
+                                      .select = QStringLiteral("B9"),
+                                      .selectHint = QStringLiteral("Seleccionar cliente actual para modificar"),
+                                      .remove = QStringLiteral("B10"),
+                                      .removeHint = QStringLiteral("Borrar cliente actual"),
+                                      .removeAll = QStringLiteral("B8"),
+                                      .removeAllHint = QStringLiteral("Borra todos los clientes")});
+    E0 = list.search;
     digitsOnly(E0);
     E0->installEventFilter(this);
-    BGRAButton10 = iconButton(c, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStyle::SP_FileDialogContentsView);
-    BGRAButton11 = iconButton(c, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"), QStyle::SP_BrowserReload);
-    searchRow->addWidget(E0, 1);
-    searchRow->addWidget(BGRAButton10);
-    searchRow->addWidget(BGRAButton11);
-    left->addLayout(searchRow);
-
-    DBG = listGrid(c, QStringLiteral("Lista De Clientes"));
-    left->addWidget(DBG, 1);
-
-    auto* navRow = new QHBoxLayout;
-    B2 = iconButton(c, QStringLiteral("B2"), QStringLiteral("Primero"), QStyle::SP_MediaSkipBackward);
-    B4 = iconButton(c, QStringLiteral("B4"), QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
-    B5 = iconButton(c, QStringLiteral("B5"), QStringLiteral("Siguiente"), QStyle::SP_MediaSeekForward);
-    B7 = iconButton(c, QStringLiteral("B7"), QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
-    B9 = iconButton(c, QStringLiteral("B9"), QStringLiteral("Seleccionar cliente actual para modificar"),
-                    QStyle::SP_FileDialogDetailedView);
-    B10 = iconButton(c, QStringLiteral("B10"), QStringLiteral("Borrar cliente actual"), QStyle::SP_TrashIcon);
-    B8 = iconButton(c, QStringLiteral("B8"), QStringLiteral("Borra todos los clientes"), QStyle::SP_DialogCancelButton);
-    for (QPushButton* b : {B2, B4, B5, B7})
-        navRow->addWidget(b);
-    navRow->addStretch(1);
-    for (QPushButton* b : {B9, B10, B8})
-        navRow->addWidget(b);
-    left->addLayout(navRow);
-    h->addLayout(left, 1);
+    BGRAButton10 = list.searchButton;
+    BGRAButton11 = list.resetButton;
+    DBG = list.grid;
+    B2 = list.first;
+    B4 = list.previous;
+    B5 = list.next;
+    B7 = list.last;
+    B9 = list.select;
+    B10 = list.remove;
+    B8 = list.removeAll;
+    h->addLayout(list.layout, 1);
 
     // ---- the edit panel, scrollable
     ScrollBox1 = new QScrollArea(c);
@@ -86,31 +78,24 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     ScrollBox1->setFrameShape(QFrame::StyledPanel);
     ScrollBox1->setMinimumWidth(340);
     ScrollBox1->setMaximumWidth(460);
-    auto* panel = new QWidget(ScrollBox1);
-    panel->setObjectName(QStringLiteral("PanelEdicion"));
-    auto* v = new QVBoxLayout(panel);
-    v->setContentsMargins(14, 12, 14, 12);
-    BGRALabel1 = new QLabel(QStringLiteral("Agregar / modificar cliente"), panel);
-    BGRALabel1->setObjectName(QStringLiteral("BGRALabel1"));
-    BGRALabel1->setProperty("heading", true);
-    v->addWidget(BGRALabel1);
+    EditPanel edit = buildEditPanel(ScrollBox1, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar cliente"));
+    edit.frame->setFrameShape(QFrame::NoFrame);  // the scroll box draws the frame
+    QFrame* panel = edit.frame;
+    QVBoxLayout* v = edit.layout;
+    BGRALabel1 = edit.heading;
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto edit = [&](QLineEdit*& e, const char* name, const QString& label, const QString& hint, int maxLen) {
-        e = new QLineEdit(panel);
-        e->setObjectName(QString::fromLatin1(name));
-        setHint(e, hint);
-        if (maxLen > 0)
-            e->setMaxLength(maxLen);
+    auto field = [&](QLineEdit*& e, const char* name, const QString& label, const QString& hint, int maxLen) {
+        e = hintedEdit(panel, QString::fromLatin1(name), hint, maxLen);
         form->addRow(fieldLabel(panel, QStringLiteral("L") + QString::fromLatin1(name), label, e), e);
     };
-    edit(E1, "E1", QStringLiteral("Cédula"), QStringLiteral("Digite La cedula"), 20);
-    edit(E2, "E2", QStringLiteral("Nombre"), QStringLiteral("Digite El Nombre"), 30);
-    edit(E3, "E3", QStringLiteral("Apellido"), QStringLiteral("Digite El Apellido"), 30);
-    edit(E4, "E4", QStringLiteral("Teléfono"), QStringLiteral("Digite El Teléfono"), 10);
-    edit(E5, "E5", QStringLiteral("Dirección"), QStringLiteral("Digite la dirección"), 50);
-    edit(E6, "E6", QStringLiteral("Correo electronico"), QStringLiteral("Digite la dirección"), 50);
+    field(E1, "E1", QStringLiteral("Cédula"), QStringLiteral("Digite La cedula"), 20);
+    field(E2, "E2", QStringLiteral("Nombre"), QStringLiteral("Digite El Nombre"), 30);
+    field(E3, "E3", QStringLiteral("Apellido"), QStringLiteral("Digite El Apellido"), 30);
+    field(E4, "E4", QStringLiteral("Teléfono"), QStringLiteral("Digite El Teléfono"), 10);
+    field(E5, "E5", QStringLiteral("Dirección"), QStringLiteral("Digite la dirección"), 50);
+    field(E6, "E6", QStringLiteral("Correo electronico"), QStringLiteral("Digite la dirección"), 50);
     digitsOnly(E1);
     digitsOnly(E4);
     filterChars(E2, personChar, true);
@@ -147,10 +132,6 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     on(E0, &QLineEdit::returnPressed, this, [this] { Search(); });
     on(E0, &QLineEdit::textChanged, this, [this] { SearchTextChanged(); });
     on(BGRAButton11, &QPushButton::clicked, this, [this] { Reset(); });
-    on(B2, &QPushButton::clicked, this, [] { base().Q1.First(); });
-    on(B4, &QPushButton::clicked, this, [] { base().Q1.Prior(); });
-    on(B5, &QPushButton::clicked, this, [] { base().Q1.Next(); });
-    on(B7, &QPushButton::clicked, this, [] { base().Q1.Last(); });
     on(B9, &QPushButton::clicked, this, [this] { SelectForModification(); });
     on(B10, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
     on(B8, &QPushButton::clicked, this, [this] { DeleteAll(); });

@@ -43,51 +43,38 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     h->setSpacing(12);
 
     // ---- the list
-    auto* left = new QVBoxLayout;
-    auto* searchRow = new QHBoxLayout;
-    E0 = new QLineEdit(c);
-    E0->setObjectName(QStringLiteral("E0"));
-    setHint(E0, QStringLiteral("Digite Producto A Buscar"));
-    E0->setPlaceholderText(QStringLiteral("Buscar:"));
-    BGRAButton10 = iconButton(c, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStyle::SP_FileDialogContentsView);
-    BGRAButton11 = iconButton(c, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"), QStyle::SP_BrowserReload);
-    searchRow->addWidget(E0, 1);
-    searchRow->addWidget(BGRAButton10);
-    searchRow->addWidget(BGRAButton11);
-    left->addLayout(searchRow);
-
-    DBG = listGrid(c, QStringLiteral("Lista De Productos"));
-    left->addWidget(DBG, 1);
-
-    auto* navRow = new QHBoxLayout;
-    B3 = iconButton(c, QStringLiteral("B3"), QStringLiteral("Primero"), QStyle::SP_MediaSkipBackward);
-    B4 = iconButton(c, QStringLiteral("B4"), QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
-    B5 = iconButton(c, QStringLiteral("B5"), QStringLiteral("Siguiente"), QStyle::SP_MediaSeekForward);
-    B8 = iconButton(c, QStringLiteral("B8"), QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
-    B11 = iconButton(c, QStringLiteral("B11"), QStringLiteral("Selecciona producto actual para modificar"),
-                     QStyle::SP_FileDialogDetailedView);
-    B10 = iconButton(c, QStringLiteral("B10"), QStringLiteral("Borrar producto actual"), QStyle::SP_TrashIcon);
-    B9 = iconButton(c, QStringLiteral("B9"), QStringLiteral("Borrar Todos"), QStyle::SP_DialogCancelButton);
-    for (QPushButton* b : {B3, B4, B5, B8})
-        navRow->addWidget(b);
-    navRow->addStretch(1);
-    for (QPushButton* b : {B11, B10, B9})
-        navRow->addWidget(b);
-    left->addLayout(navRow);
-    h->addLayout(left, 1);
+    ListSide list = buildListSide(c, {.searchHint = QStringLiteral("Digite Producto A Buscar"),
+                                      .gridHint = QStringLiteral("Lista De Productos"),
+                                      .first = QStringLiteral("B3"),
+                                      .previous = QStringLiteral("B4"),
+                                      .next = QStringLiteral("B5"),
+                                      .last = QStringLiteral("B8"),
+                                      .select = QStringLiteral("B11"),
+                                      .selectHint = QStringLiteral("Selecciona producto actual para modificar"),
+                                      .remove = QStringLiteral("B10"),
+                                      .removeHint = QStringLiteral("Borrar producto actual"),
+                                      .removeAll = QStringLiteral("B9"),
+                                      .removeAllHint = QStringLiteral("Borrar Todos")});
+    E0 = list.search;
+    BGRAButton10 = list.searchButton;
+    BGRAButton11 = list.resetButton;
+    DBG = list.grid;
+    B3 = list.first;
+    B4 = list.previous;
+    B5 = list.next;
+    B8 = list.last;
+    B11 = list.select;
+    B10 = list.remove;
+    B9 = list.removeAll;
+    h->addLayout(list.layout, 1);
 
     // ---- the edit panel
-    m_editPanel = new QFrame(c);
-    m_editPanel->setObjectName(QStringLiteral("PanelEdicion"));
-    m_editPanel->setFrameShape(QFrame::StyledPanel);
+    EditPanel panel = buildEditPanel(c, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar producto"));
+    m_editPanel = panel.frame;
     m_editPanel->setMinimumWidth(320);
     m_editPanel->setMaximumWidth(440);
-    auto* v = new QVBoxLayout(m_editPanel);
-    v->setContentsMargins(14, 12, 14, 12);
-    BGRALabel1 = new QLabel(QStringLiteral("Agregar / modificar producto"), m_editPanel);
-    BGRALabel1->setObjectName(QStringLiteral("BGRALabel1"));
-    BGRALabel1->setProperty("heading", true);
-    v->addWidget(BGRALabel1);
+    BGRALabel1 = panel.heading;
+    QVBoxLayout* v = panel.layout;
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -147,10 +134,6 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     on(BGRAButton10, &QPushButton::clicked, this, [this] { Search(); });
     on(E0, &QLineEdit::returnPressed, this, [this] { Search(); });
     on(BGRAButton11, &QPushButton::clicked, this, [this] { Reset(); });
-    on(B3, &QPushButton::clicked, this, [] { base().Q1.First(); });
-    on(B4, &QPushButton::clicked, this, [] { base().Q1.Prior(); });
-    on(B5, &QPushButton::clicked, this, [] { base().Q1.Next(); });
-    on(B8, &QPushButton::clicked, this, [] { base().Q1.Last(); });
     on(B11, &QPushButton::clicked, this, [this] { SelectForModification(); });
     on(B10, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
     on(B9, &QPushButton::clicked, this, [this] { DeleteAll(); });

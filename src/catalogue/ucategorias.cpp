@@ -38,51 +38,37 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
     h->setSpacing(12);
 
     // ---- the list
-    auto* left = new QVBoxLayout;
-    auto* searchRow = new QHBoxLayout;
-    E0 = new QLineEdit(c);
-    E0->setObjectName(QStringLiteral("E0"));
-    setHint(E0, QStringLiteral("Digite categoría a buscar"));
-    E0->setPlaceholderText(QStringLiteral("Buscar:"));
-    BGRAButton10 = iconButton(c, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStyle::SP_FileDialogContentsView);
-    BGRAButton11 = iconButton(c, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"), QStyle::SP_BrowserReload);
-    searchRow->addWidget(E0, 1);
-    searchRow->addWidget(BGRAButton10);
-    searchRow->addWidget(BGRAButton11);
-    left->addLayout(searchRow);
-
-    DBG = listGrid(c, QString());
-    left->addWidget(DBG, 1);
-
-    auto* navRow = new QHBoxLayout;
-    B2 = iconButton(c, QStringLiteral("B2"), QStringLiteral("Primero"), QStyle::SP_MediaSkipBackward);
-    B3 = iconButton(c, QStringLiteral("B3"), QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
-    B5 = iconButton(c, QStringLiteral("B5"), QStringLiteral("Siguiente"), QStyle::SP_MediaSeekForward);
-    B7 = iconButton(c, QStringLiteral("B7"), QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
-    B9 = iconButton(c, QStringLiteral("B9"), QStringLiteral("Selecciona categoría actual para modificar"),
-                    QStyle::SP_FileDialogDetailedView);
-    B10 = iconButton(c, QStringLiteral("B10"), QStringLiteral("Borrar categoría actual"), QStyle::SP_TrashIcon);
-    B8 = iconButton(c, QStringLiteral("B8"), QStringLiteral("Borrar todas las categorías"), QStyle::SP_DialogCancelButton);
-    for (QPushButton* b : {B2, B3, B5, B7})
-        navRow->addWidget(b);
-    navRow->addStretch(1);
-    for (QPushButton* b : {B9, B10, B8})
-        navRow->addWidget(b);
-    left->addLayout(navRow);
-    h->addLayout(left, 1);
+    ListSide list = buildListSide(c, {.searchHint = QStringLiteral("Digite categoría a buscar"),
+                                      .first = QStringLiteral("B2"),
+                                      .previous = QStringLiteral("B3"),
+                                      .next = QStringLiteral("B5"),
+                                      .last = QStringLiteral("B7"),
+                                      .select = QStringLiteral("B9"),
+                                      .selectHint = QStringLiteral("Selecciona categoría actual para modificar"),
+                                      .remove = QStringLiteral("B10"),
+                                      .removeHint = QStringLiteral("Borrar categoría actual"),
+                                      .removeAll = QStringLiteral("B8"),
+                                      .removeAllHint = QStringLiteral("Borrar todas las categorías")});
+    E0 = list.search;
+    BGRAButton10 = list.searchButton;
+    BGRAButton11 = list.resetButton;
+    DBG = list.grid;
+    B2 = list.first;
+    B3 = list.previous;
+    B5 = list.next;
+    B7 = list.last;
+    B9 = list.select;
+    B10 = list.remove;
+    B8 = list.removeAll;
+    h->addLayout(list.layout, 1);
 
     // ---- the edit panel
-    m_editPanel = new QFrame(c);
-    m_editPanel->setObjectName(QStringLiteral("PanelEdicion"));
-    m_editPanel->setFrameShape(QFrame::StyledPanel);
+    EditPanel panel = buildEditPanel(c, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar categoría"));
+    m_editPanel = panel.frame;
     m_editPanel->setMinimumWidth(320);
     m_editPanel->setMaximumWidth(440);
-    auto* v = new QVBoxLayout(m_editPanel);
-    v->setContentsMargins(14, 12, 14, 12);
-    BGRALabel1 = new QLabel(QStringLiteral("Agregar / modificar categoría"), m_editPanel);
-    BGRALabel1->setObjectName(QStringLiteral("BGRALabel1"));
-    BGRALabel1->setProperty("heading", true);
-    v->addWidget(BGRALabel1);
+    BGRALabel1 = panel.heading;
+    QVBoxLayout* v = panel.layout;
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -135,10 +121,6 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
             ListAll();
     });
     on(BGRAButton11, &QPushButton::clicked, this, [this] { Reset(); });
-    on(B2, &QPushButton::clicked, this, [] { base().Q1.First(); });
-    on(B3, &QPushButton::clicked, this, [] { base().Q1.Prior(); });
-    on(B5, &QPushButton::clicked, this, [] { base().Q1.Next(); });
-    on(B7, &QPushButton::clicked, this, [] { base().Q1.Last(); });
     on(B9, &QPushButton::clicked, this, [this] { SelectForModification(); });
     on(B10, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
     on(B8, &QPushButton::clicked, this, [this] { DeleteAll(); });

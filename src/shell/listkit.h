@@ -1,0 +1,91 @@
+#pragma once
+// Pieces shared by the list work screens (products, categories, clients,
+// ingredients) and the small dialogs: named buttons, labels and fields, the
+// list side of a screen (search row, the grid `DBG` on the shared list Q1 /
+// DSQ, the buttons that move in the list, select and delete), the edit panel
+// with its heading, and the list's loading and current row.
+#include <QString>
+#include <QStyle>
+#include <QVariant>
+#include <QVariantList>
+
+class QAbstractProxyModel;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+class QWidget;
+
+namespace trv {
+
+// A button that shows a picture from the style and its hint as tool tip.
+QPushButton* iconButton(QWidget* parent, const QString& name, const QString& hint, QStyle::StandardPixmap icon);
+// A button with a caption and a hint.
+QPushButton* textButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint);
+// A label that names a control.
+QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& text, QWidget* buddy);
+// The heading of a window or panel.
+QLabel* headingLabel(QWidget* parent, const QString& name, const QString& text);
+// A text field with its hint; maxLength 0 leaves the length free; a password
+// field shows asterisks.
+QLineEdit* hintedEdit(QWidget* parent, const QString& name, const QString& hint, int maxLength = 0,
+                      bool password = false);
+
+// ---- the list side of a list screen
+
+// The names and hints of the list side's controls. The search field is `E0`,
+// its buttons `BGRAButton10` (search) and `BGRAButton11` (reset), the grid `DBG`.
+struct ListSideSpec {
+    QString searchHint;
+    QString searchPlaceholder = QStringLiteral("Buscar:");
+    QString gridHint;                   // empty: no hint on the grid
+    QAbstractProxyModel* gridProxy = nullptr;  // what the grid shows of DSQ, when not DSQ itself
+    QString first, previous, next, last;       // objectNames of the moving buttons
+    QString select, selectHint;
+    QString remove, removeHint;
+    QString removeAll, removeAllHint;
+};
+
+struct ListSide {
+    QVBoxLayout* layout = nullptr;  // search row, grid, button row
+    QLineEdit* search = nullptr;
+    QPushButton* searchButton = nullptr;
+    QPushButton* resetButton = nullptr;
+    QTableView* grid = nullptr;
+    QPushButton *first = nullptr, *previous = nullptr, *next = nullptr, *last = nullptr;
+    QPushButton* select = nullptr;
+    QPushButton* remove = nullptr;
+    QPushButton* removeAll = nullptr;
+};
+
+// Builds the list side on `parent`: the grid bound to DSQ (through the proxy
+// when one is given), the moving buttons already moving Q1's cursor. The
+// caller connects search, reset, select and the deletes.
+ListSide buildListSide(QWidget* parent, const ListSideSpec& spec);
+
+// The edit panel beside the list: a framed panel `name` with its heading
+// `BGRALabel1`, its controls going in `layout` below the heading.
+struct EditPanel {
+    QFrame* frame = nullptr;
+    QVBoxLayout* layout = nullptr;
+    QLabel* heading = nullptr;
+};
+EditPanel buildEditPanel(QWidget* parent, const QString& name, const QString& heading);
+
+// ---- the list: Q1 shown through DSQ
+
+// Rebinds DSQ to Q1 and loads numbered query n into Q1.
+void listNumbered(QTableView* grid, int n);
+// Rebinds DSQ to Q1 and opens `sql` with its bound values in Q1.
+void listQuery(QTableView* grid, const QString& sql, const QVariantList& params);
+// Unbinds DSQ and closes Q1 (the end of the process).
+void releaseList();
+
+// The current row of Q1 (the list): whether there is one, and a column of it.
+bool hasCurrentRow();
+QVariant currentField(const QString& name);
+
+} // namespace trv
