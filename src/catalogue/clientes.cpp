@@ -44,32 +44,19 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     h->setSpacing(12);
 
     // ---- the list
-    ListSide list = buildListSide(c, {.searchHint = QStringLiteral("Digite Cliente A Buscar"),
-                                      .gridHint = QStringLiteral("Lista De Clientes"),
-                                      .first = QStringLiteral("B2"),
-                                      .previous = QStringLiteral("B4"),
-                                      .next = QStringLiteral("B5"),
-                                      .last = QStringLiteral("B7"),
-                                      .select = QStringLiteral("B9"),
-                                      .selectHint = QStringLiteral("Seleccionar cliente actual para modificar"),
-                                      .remove = QStringLiteral("B10"),
-                                      .removeHint = QStringLiteral("Borrar cliente actual"),
-                                      .removeAll = QStringLiteral("B8"),
-                                      .removeAllHint = QStringLiteral("Borra todos los clientes")});
-    E0 = list.search;
+    QVBoxLayout* list = buildListSide(this, c,
+                                      {.searchHint = QStringLiteral("Digite Cliente A Buscar"),
+                                       .gridHint = QStringLiteral("Lista De Clientes"),
+                                       .first = {&B2, QStringLiteral("B2")},
+                                       .previous = {&B4, QStringLiteral("B4")},
+                                       .next = {&B5, QStringLiteral("B5")},
+                                       .last = {&B7, QStringLiteral("B7")},
+                                       .select = {&B9, QStringLiteral("B9"), QStringLiteral("Seleccionar cliente actual para modificar")},
+                                       .remove = {&B10, QStringLiteral("B10"), QStringLiteral("Borrar cliente actual")},
+                                       .removeAll = {&B8, QStringLiteral("B8"), QStringLiteral("Borra todos los clientes")}});
     digitsOnly(E0);
     E0->installEventFilter(this);
-    BGRAButton10 = list.searchButton;
-    BGRAButton11 = list.resetButton;
-    DBG = list.grid;
-    B2 = list.first;
-    B4 = list.previous;
-    B5 = list.next;
-    B7 = list.last;
-    B9 = list.select;
-    B10 = list.remove;
-    B8 = list.removeAll;
-    h->addLayout(list.layout, 1);
+    h->addLayout(list, 1);
 
     // ---- the edit panel, scrollable
     ScrollBox1 = new QScrollArea(c);
@@ -78,11 +65,12 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     ScrollBox1->setFrameShape(QFrame::StyledPanel);
     ScrollBox1->setMinimumWidth(340);
     ScrollBox1->setMaximumWidth(460);
-    EditPanel edit = buildEditPanel(ScrollBox1, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar cliente"));
-    edit.frame->setFrameShape(QFrame::NoFrame);  // the scroll box draws the frame
-    QFrame* panel = edit.frame;
-    QVBoxLayout* v = edit.layout;
-    BGRALabel1 = edit.heading;
+    EditPanel editPanel =
+        buildEditPanel(ScrollBox1, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar cliente"));
+    editPanel.frame->setFrameShape(QFrame::NoFrame);  // the scroll box draws the frame
+    QFrame* panel = editPanel.frame;
+    QVBoxLayout* v = editPanel.layout;
+    BGRALabel1 = editPanel.heading;
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -115,14 +103,8 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     form->addRow(fieldLabel(panel, QStringLiteral("LDE1"), QStringLiteral("Cumpleaños"), DE1), dateRow);
     v->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    B1 = textButton(panel, QStringLiteral("B1"), QStringLiteral("Agregar"), QStringLiteral("Agregar"));
-    B1->setProperty("accent", true);
-    b3 = textButton(panel, QStringLiteral("b3"), QStringLiteral("Modificar"), QStringLiteral("Modificar cliente"));
-    buttons->addWidget(B1);
-    buttons->addWidget(b3);
-    buttons->addStretch(1);
-    v->addLayout(buttons);
+    addEditButtons(editPanel, {&B1, QStringLiteral("B1"), QStringLiteral("Agregar")},
+                   {&b3, QStringLiteral("b3"), QStringLiteral("Modificar cliente")});
     v->addStretch(1);
     ScrollBox1->setWidget(panel);
     h->addWidget(ScrollBox1, 0);

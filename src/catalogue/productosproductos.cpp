@@ -43,33 +43,21 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     h->setSpacing(12);
 
     // ---- the list
-    ListSide list = buildListSide(c, {.searchHint = QStringLiteral("Digite Producto A Buscar"),
-                                      .gridHint = QStringLiteral("Lista De Productos"),
-                                      .first = QStringLiteral("B3"),
-                                      .previous = QStringLiteral("B4"),
-                                      .next = QStringLiteral("B5"),
-                                      .last = QStringLiteral("B8"),
-                                      .select = QStringLiteral("B11"),
-                                      .selectHint = QStringLiteral("Selecciona producto actual para modificar"),
-                                      .remove = QStringLiteral("B10"),
-                                      .removeHint = QStringLiteral("Borrar producto actual"),
-                                      .removeAll = QStringLiteral("B9"),
-                                      .removeAllHint = QStringLiteral("Borrar Todos")});
-    E0 = list.search;
-    BGRAButton10 = list.searchButton;
-    BGRAButton11 = list.resetButton;
-    DBG = list.grid;
-    B3 = list.first;
-    B4 = list.previous;
-    B5 = list.next;
-    B8 = list.last;
-    B11 = list.select;
-    B10 = list.remove;
-    B9 = list.removeAll;
-    h->addLayout(list.layout, 1);
+    QVBoxLayout* list = buildListSide(this, c,
+                                      {.searchHint = QStringLiteral("Digite Producto A Buscar"),
+                                       .gridHint = QStringLiteral("Lista De Productos"),
+                                       .first = {&B3, QStringLiteral("B3")},
+                                       .previous = {&B4, QStringLiteral("B4")},
+                                       .next = {&B5, QStringLiteral("B5")},
+                                       .last = {&B8, QStringLiteral("B8")},
+                                       .select = {&B11, QStringLiteral("B11"), QStringLiteral("Selecciona producto actual para modificar")},
+                                       .remove = {&B10, QStringLiteral("B10"), QStringLiteral("Borrar producto actual")},
+                                       .removeAll = {&B9, QStringLiteral("B9"), QStringLiteral("Borrar Todos")}});
+    h->addLayout(list, 1);
 
     // ---- the edit panel
-    EditPanel panel = buildEditPanel(c, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar producto"));
+    EditPanel panel =
+        buildEditPanel(c, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar producto"));
     m_editPanel = panel.frame;
     m_editPanel->setMinimumWidth(320);
     m_editPanel->setMaximumWidth(440);
@@ -116,15 +104,8 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     form->addRow(QString(), CHB1);
     v->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    b2 = textButton(m_editPanel, QStringLiteral("b2"), QStringLiteral("Agregar"), QStringLiteral("Agregar producto"));
-    b2->setProperty("accent", true);
-    BGRAButton2 = textButton(m_editPanel, QStringLiteral("BGRAButton2"), QStringLiteral("Modificar"),
-                             QStringLiteral("Modificar producto"));
-    buttons->addWidget(b2);
-    buttons->addWidget(BGRAButton2);
-    buttons->addStretch(1);
-    v->addLayout(buttons);
+    addEditButtons(panel, {&b2, QStringLiteral("b2"), QStringLiteral("Agregar producto")},
+                   {&BGRAButton2, QStringLiteral("BGRAButton2"), QStringLiteral("Modificar producto")});
     v->addStretch(1);
     h->addWidget(m_editPanel, 0);
 

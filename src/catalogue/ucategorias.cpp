@@ -38,32 +38,20 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
     h->setSpacing(12);
 
     // ---- the list
-    ListSide list = buildListSide(c, {.searchHint = QStringLiteral("Digite categoría a buscar"),
-                                      .first = QStringLiteral("B2"),
-                                      .previous = QStringLiteral("B3"),
-                                      .next = QStringLiteral("B5"),
-                                      .last = QStringLiteral("B7"),
-                                      .select = QStringLiteral("B9"),
-                                      .selectHint = QStringLiteral("Selecciona categoría actual para modificar"),
-                                      .remove = QStringLiteral("B10"),
-                                      .removeHint = QStringLiteral("Borrar categoría actual"),
-                                      .removeAll = QStringLiteral("B8"),
-                                      .removeAllHint = QStringLiteral("Borrar todas las categorías")});
-    E0 = list.search;
-    BGRAButton10 = list.searchButton;
-    BGRAButton11 = list.resetButton;
-    DBG = list.grid;
-    B2 = list.first;
-    B3 = list.previous;
-    B5 = list.next;
-    B7 = list.last;
-    B9 = list.select;
-    B10 = list.remove;
-    B8 = list.removeAll;
-    h->addLayout(list.layout, 1);
+    QVBoxLayout* list = buildListSide(this, c,
+                                      {.searchHint = QStringLiteral("Digite categoría a buscar"),
+                                       .first = {&B2, QStringLiteral("B2")},
+                                       .previous = {&B3, QStringLiteral("B3")},
+                                       .next = {&B5, QStringLiteral("B5")},
+                                       .last = {&B7, QStringLiteral("B7")},
+                                       .select = {&B9, QStringLiteral("B9"), QStringLiteral("Selecciona categoría actual para modificar")},
+                                       .remove = {&B10, QStringLiteral("B10"), QStringLiteral("Borrar categoría actual")},
+                                       .removeAll = {&B8, QStringLiteral("B8"), QStringLiteral("Borrar todas las categorías")}});
+    h->addLayout(list, 1);
 
     // ---- the edit panel
-    EditPanel panel = buildEditPanel(c, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar categoría"));
+    EditPanel panel =
+        buildEditPanel(c, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar categoría"));
     m_editPanel = panel.frame;
     m_editPanel->setMinimumWidth(320);
     m_editPanel->setMaximumWidth(440);
@@ -99,15 +87,8 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
     form->addRow(QString(), picRow);
     v->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    B1 = textButton(m_editPanel, QStringLiteral("B1"), QStringLiteral("Agregar"), QStringLiteral("Agregar "));
-    B1->setProperty("accent", true);
-    BGRAButton2 = textButton(m_editPanel, QStringLiteral("BGRAButton2"), QStringLiteral("Modificar"),
-                             QStringLiteral("Modificar categoría"));
-    buttons->addWidget(B1);
-    buttons->addWidget(BGRAButton2);
-    buttons->addStretch(1);
-    v->addLayout(buttons);
+    addEditButtons(panel, {&B1, QStringLiteral("B1"), QStringLiteral("Agregar ")},
+                   {&BGRAButton2, QStringLiteral("BGRAButton2"), QStringLiteral("Modificar categoría")});
     v->addStretch(1);
     h->addWidget(m_editPanel, 0);
 

@@ -181,30 +181,17 @@ void TFinventario::buildContent()
     // ---- left: search, list, moving and deleting
     m_model = new TIngredientListModel(this);
     m_model->setSourceModel(&base().DSQ);
-    ListSide list = buildListSide(c, {.searchHint = QStringLiteral("Digite Ingrediente A Buscar"),
-                                      .searchPlaceholder = QStringLiteral("Digite Ingrediente A Buscar"),
-                                      .gridProxy = m_model,
-                                      .first = QStringLiteral("B3"),
-                                      .previous = QStringLiteral("B4"),
-                                      .next = QStringLiteral("B5"),
-                                      .last = QStringLiteral("B7"),
-                                      .select = QStringLiteral("B9"),
-                                      .selectHint = QStringLiteral("Selecciona para modificar"),
-                                      .remove = QStringLiteral("B10"),
-                                      .removeHint = QStringLiteral("Borrar ingrediente actual"),
-                                      .removeAll = QStringLiteral("B8"),
-                                      .removeAllHint = QStringLiteral("Borrar todos los ingrediente")});
-    E0 = list.search;
-    BGRAButton10 = list.searchButton;
-    BGRAButton11 = list.resetButton;
-    DBG = list.grid;
-    B3 = list.first;
-    B4 = list.previous;
-    B5 = list.next;
-    B7 = list.last;
-    B9 = list.select;
-    B10 = list.remove;
-    B8 = list.removeAll;
+    QVBoxLayout* list = buildListSide(this, c,
+                                      {.searchHint = QStringLiteral("Digite Ingrediente A Buscar"),
+                                       .searchPlaceholder = QStringLiteral("Digite Ingrediente A Buscar"),
+                                       .gridProxy = m_model,
+                                       .first = {&B3, QStringLiteral("B3")},
+                                       .previous = {&B4, QStringLiteral("B4")},
+                                       .next = {&B5, QStringLiteral("B5")},
+                                       .last = {&B7, QStringLiteral("B7")},
+                                       .select = {&B9, QStringLiteral("B9"), QStringLiteral("Selecciona para modificar")},
+                                       .remove = {&B10, QStringLiteral("B10"), QStringLiteral("Borrar ingrediente actual")},
+                                       .removeAll = {&B8, QStringLiteral("B8"), QStringLiteral("Borrar todos los ingrediente")}});
 
     // Stock colours are the rows' own; the name takes the room left and the
     // other columns fit their contents.
@@ -223,13 +210,14 @@ void TFinventario::buildContent()
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setFormat(QStringLiteral("%v / %m"));
     ProgressBar1->hide();
-    list.layout->insertWidget(list.layout->indexOf(DBG) + 1, ProgressBar1);
-    h->addLayout(list.layout, 1);
+    list->insertWidget(list->indexOf(DBG) + 1, ProgressBar1);
+    h->addLayout(list, 1);
 
     // ---- right: edit panel, inventory period, write-offs
     auto* right = new QVBoxLayout;
     right->setSpacing(10);
-    EditPanel panel = buildEditPanel(c, QStringLiteral("PanelIngrediente"), QStringLiteral("Agregar / modificar ingrediente"));
+    EditPanel panel =
+        buildEditPanel(c, QStringLiteral("PanelIngrediente"), QStringLiteral("Agregar / modificar ingrediente"));
     m_editPanel = panel.frame;
     BGRALabel1 = panel.heading;
     QVBoxLayout* ev = panel.layout;
@@ -266,13 +254,8 @@ void TFinventario::buildContent()
         m_editorOnly << l << r.second;
     }
     ev->addLayout(form);
-    auto* editButtons = new QHBoxLayout;
-    B2 = textButton(m_editPanel, QStringLiteral("B2"), QStringLiteral("Agregar"), QStringLiteral("Agregar ingrediente"));
-    B2->setProperty("accent", true);
-    BGRAButton2 = textButton(m_editPanel, QStringLiteral("BGRAButton2"), QStringLiteral("Modificar"), QStringLiteral("modificar ingrediente"));
-    editButtons->addWidget(B2);
-    editButtons->addWidget(BGRAButton2);
-    ev->addLayout(editButtons);
+    addEditButtons(panel, {&B2, QStringLiteral("B2"), QStringLiteral("Agregar ingrediente")},
+                   {&BGRAButton2, QStringLiteral("BGRAButton2"), QStringLiteral("modificar ingrediente")});
     right->addWidget(m_editPanel);
 
     auto* period = new QGroupBox(QStringLiteral("Inventario"), c);

@@ -93,24 +93,27 @@ ListSide buildListSide(QWidget* parent, const ListSideSpec& spec)
     s.layout->addWidget(s.grid, 1);
 
     auto* buttonRow = new QHBoxLayout;
-    s.first = iconButton(parent, spec.first, QStringLiteral("Primero"), QStyle::SP_MediaSkipBackward);
-    s.previous = iconButton(parent, spec.previous, QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
-    s.next = iconButton(parent, spec.next, QStringLiteral("Siguiente"), QStyle::SP_MediaSeekForward);
-    s.last = iconButton(parent, spec.last, QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
-    s.select = iconButton(parent, spec.select, spec.selectHint, QStyle::SP_FileDialogDetailedView);
-    s.remove = iconButton(parent, spec.remove, spec.removeHint, QStyle::SP_TrashIcon);
-    s.removeAll = iconButton(parent, spec.removeAll, spec.removeAllHint, QStyle::SP_DialogCancelButton);
-    for (QPushButton* b : {s.first, s.previous, s.next, s.last})
+    auto make = [parent](const ListButton& b, const QString& hint, QStyle::StandardPixmap icon) {
+        QPushButton* button = iconButton(parent, b.name, hint, icon);
+        *b.member = button;
+        return button;
+    };
+    QPushButton* first = make(spec.first, QStringLiteral("Primero"), QStyle::SP_MediaSkipBackward);
+    QPushButton* previous = make(spec.previous, QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
+    QPushButton* next = make(spec.next, QStringLiteral("Siguiente"), QStyle::SP_MediaSeekForward);
+    QPushButton* last = make(spec.last, QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
+    for (QPushButton* b : {first, previous, next, last})
         buttonRow->addWidget(b);
     buttonRow->addStretch(1);
-    for (QPushButton* b : {s.select, s.remove, s.removeAll})
-        buttonRow->addWidget(b);
+    buttonRow->addWidget(make(spec.select, spec.select.hint, QStyle::SP_FileDialogDetailedView));
+    buttonRow->addWidget(make(spec.remove, spec.remove.hint, QStyle::SP_TrashIcon));
+    buttonRow->addWidget(make(spec.removeAll, spec.removeAll.hint, QStyle::SP_DialogCancelButton));
     s.layout->addLayout(buttonRow);
 
-    on(s.first, &QPushButton::clicked, parent, [] { base().Q1.First(); });
-    on(s.previous, &QPushButton::clicked, parent, [] { base().Q1.Prior(); });
-    on(s.next, &QPushButton::clicked, parent, [] { base().Q1.Next(); });
-    on(s.last, &QPushButton::clicked, parent, [] { base().Q1.Last(); });
+    on(first, &QPushButton::clicked, parent, [] { base().Q1.First(); });
+    on(previous, &QPushButton::clicked, parent, [] { base().Q1.Prior(); });
+    on(next, &QPushButton::clicked, parent, [] { base().Q1.Next(); });
+    on(last, &QPushButton::clicked, parent, [] { base().Q1.Last(); });
     return s;
 }
 
@@ -125,6 +128,18 @@ EditPanel buildEditPanel(QWidget* parent, const QString& name, const QString& he
     p.heading = headingLabel(p.frame, QStringLiteral("BGRALabel1"), heading);
     p.layout->addWidget(p.heading);
     return p;
+}
+
+void addEditButtons(const EditPanel& panel, const ListButton& add, const ListButton& modify)
+{
+    auto* row = new QHBoxLayout;
+    *add.member = textButton(panel.frame, add.name, QStringLiteral("Agregar"), add.hint);
+    (*add.member)->setProperty("accent", true);
+    *modify.member = textButton(panel.frame, modify.name, QStringLiteral("Modificar"), modify.hint);
+    row->addWidget(*add.member);
+    row->addWidget(*modify.member);
+    row->addStretch(1);
+    panel.layout->addLayout(row);
 }
 
 // ---------------------------------------------------------------- the list

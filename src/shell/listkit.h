@@ -36,17 +36,25 @@ QLineEdit* hintedEdit(QWidget* parent, const QString& name, const QString& hint,
 
 // ---- the list side of a list screen
 
+// A button of a list screen: the member it goes in, its name (objectName) and
+// hint.
+struct ListButton {
+    QPushButton** member = nullptr;
+    QString name;
+    QString hint;
+};
+
 // The names and hints of the list side's controls. The search field is `E0`,
-// its buttons `BGRAButton10` (search) and `BGRAButton11` (reset), the grid `DBG`.
+// its buttons `BGRAButton10` (search) and `BGRAButton11` (reset), the grid
+// `DBG`; the moving buttons' hints are "Primero", "Anterior", "Siguiente",
+// "Ultimo".
 struct ListSideSpec {
     QString searchHint;
     QString searchPlaceholder = QStringLiteral("Buscar:");
-    QString gridHint;                   // empty: no hint on the grid
+    QString gridHint;                          // empty: no hint on the grid
     QAbstractProxyModel* gridProxy = nullptr;  // what the grid shows of DSQ, when not DSQ itself
-    QString first, previous, next, last;       // objectNames of the moving buttons
-    QString select, selectHint;
-    QString remove, removeHint;
-    QString removeAll, removeAllHint;
+    ListButton first, previous, next, last;
+    ListButton select, remove, removeAll;
 };
 
 struct ListSide {
@@ -55,16 +63,26 @@ struct ListSide {
     QPushButton* searchButton = nullptr;
     QPushButton* resetButton = nullptr;
     QTableView* grid = nullptr;
-    QPushButton *first = nullptr, *previous = nullptr, *next = nullptr, *last = nullptr;
-    QPushButton* select = nullptr;
-    QPushButton* remove = nullptr;
-    QPushButton* removeAll = nullptr;
 };
 
 // Builds the list side on `parent`: the grid bound to DSQ (through the proxy
-// when one is given), the moving buttons already moving Q1's cursor. The
-// caller connects search, reset, select and the deletes.
+// when one is given), the moving buttons already moving Q1's cursor; each
+// button is stored in its member. The caller connects search, reset, select
+// and the deletes.
 ListSide buildListSide(QWidget* parent, const ListSideSpec& spec);
+
+// The same for a screen whose members are named `E0`, `BGRAButton10`,
+// `BGRAButton11` and `DBG`: fills them and gives the side's layout.
+template <class Screen>
+QVBoxLayout* buildListSide(Screen* screen, QWidget* parent, const ListSideSpec& spec)
+{
+    const ListSide side = buildListSide(parent, spec);
+    screen->E0 = side.search;
+    screen->BGRAButton10 = side.searchButton;
+    screen->BGRAButton11 = side.resetButton;
+    screen->DBG = side.grid;
+    return side.layout;
+}
 
 // The edit panel beside the list: a framed panel `name` with its heading
 // `BGRALabel1`, its controls going in `layout` below the heading.
@@ -74,6 +92,10 @@ struct EditPanel {
     QLabel* heading = nullptr;
 };
 EditPanel buildEditPanel(QWidget* parent, const QString& name, const QString& heading);
+
+// The panel's row of the add button (captioned "Agregar", the accent) and
+// the modify button ("Modificar"), at the panel's layout end.
+void addEditButtons(const EditPanel& panel, const ListButton& add, const ListButton& modify);
 
 // ---- the list: Q1 shown through DSQ
 
