@@ -39,9 +39,7 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     setWindowTitle(QStringLiteral("Trivanta v1.0 - Clientes"));
 
     QWidget* c = content();
-    auto* h = new QHBoxLayout(c);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    QHBoxLayout* h = listScreenRow(c);
 
     // ---- the list
     QVBoxLayout* list = buildListSide(this, c,
@@ -69,11 +67,9 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
         buildEditPanel(ScrollBox1, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar cliente"));
     editPanel.frame->setFrameShape(QFrame::NoFrame);  // the scroll box draws the frame
     QFrame* panel = editPanel.frame;
-    QVBoxLayout* v = editPanel.layout;
     BGRALabel1 = editPanel.heading;
 
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout* form = editPanel.form;
     auto field = [&](QLineEdit*& e, const char* name, const QString& label, const QString& hint, int maxLen) {
         e = hintedEdit(panel, QString::fromLatin1(name), hint, maxLen);
         form->addRow(fieldLabel(panel, QStringLiteral("L") + QString::fromLatin1(name), label, e), e);
@@ -101,11 +97,10 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     dateRow->addWidget(DE1, 1);
     dateRow->addWidget(BSinFecha);
     form->addRow(fieldLabel(panel, QStringLiteral("LDE1"), QStringLiteral("Cumpleaños"), DE1), dateRow);
-    v->addLayout(form);
 
     addEditButtons(editPanel, {&B1, QStringLiteral("B1"), QStringLiteral("Agregar")},
                    {&b3, QStringLiteral("b3"), QStringLiteral("Modificar cliente")});
-    v->addStretch(1);
+    editPanel.layout->addStretch(1);
     ScrollBox1->setWidget(panel);
     h->addWidget(ScrollBox1, 0);
 

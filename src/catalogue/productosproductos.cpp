@@ -38,9 +38,7 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     setWindowTitle(QStringLiteral("Trivanta v1.0 - Productos"));
 
     QWidget* c = content();
-    auto* h = new QHBoxLayout(c);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    QHBoxLayout* h = listScreenRow(c);
 
     // ---- the list
     QVBoxLayout* list = buildListSide(this, c,
@@ -62,22 +60,14 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     m_editPanel->setMinimumWidth(320);
     m_editPanel->setMaximumWidth(440);
     BGRALabel1 = panel.heading;
-    QVBoxLayout* v = panel.layout;
 
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    E1 = new QLineEdit(m_editPanel);
-    E1->setObjectName(QStringLiteral("E1"));
-    E1->setMaxLength(50);
-    setHint(E1, QStringLiteral("Nombre Del Producto"));
+    QFormLayout* form = panel.form;
+    E1 = hintedEdit(m_editPanel, QStringLiteral("E1"), QStringLiteral("Nombre Del Producto"), 50);
     filterChars(E1, isNameChar, true);
     QLabel* l1 = fieldLabel(m_editPanel, QStringLiteral("Label1"), QStringLiteral("Producto"), E1);
     form->addRow(l1, E1);
 
-    E2 = new QLineEdit(m_editPanel);
-    E2->setObjectName(QStringLiteral("E2"));
-    E2->setMaxLength(12);
-    setHint(E2, QStringLiteral("Digite Precio Del Producto"));
+    E2 = hintedEdit(m_editPanel, QStringLiteral("E2"), QStringLiteral("Digite Precio Del Producto"), 12);
     digitsOnly(E2, false);
     QLabel* l2 = fieldLabel(m_editPanel, QStringLiteral("Label2"), QStringLiteral("Precio"), E2);
     form->addRow(l2, E2);
@@ -102,11 +92,10 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     CHB1->setObjectName(QStringLiteral("CHB1"));
     CHB1->setChecked(false);
     form->addRow(QString(), CHB1);
-    v->addLayout(form);
 
     addEditButtons(panel, {&b2, QStringLiteral("b2"), QStringLiteral("Agregar producto")},
                    {&BGRAButton2, QStringLiteral("BGRAButton2"), QStringLiteral("Modificar producto")});
-    v->addStretch(1);
+    panel.layout->addStretch(1);
     h->addWidget(m_editPanel, 0);
 
     m_editing = {m_editPanel, BGRALabel1, E1, l1, E2, l2, CB1, l3, IM1, l4, b12, CHB1, b2, BGRAButton2, B10, B9, B11};

@@ -33,9 +33,7 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
     setWindowTitle(QStringLiteral("Trivanta v1.0 - Categorias"));
 
     QWidget* c = content();
-    auto* h = new QHBoxLayout(c);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    QHBoxLayout* h = listScreenRow(c);
 
     // ---- the list
     QVBoxLayout* list = buildListSide(this, c,
@@ -56,14 +54,9 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
     m_editPanel->setMinimumWidth(320);
     m_editPanel->setMaximumWidth(440);
     BGRALabel1 = panel.heading;
-    QVBoxLayout* v = panel.layout;
 
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    E1 = new QLineEdit(m_editPanel);
-    E1->setObjectName(QStringLiteral("E1"));
-    E1->setMaxLength(20);
-    setHint(E1, QStringLiteral("Digite nombre de la categoría"));
+    QFormLayout* form = panel.form;
+    E1 = hintedEdit(m_editPanel, QStringLiteral("E1"), QStringLiteral("Digite nombre de la categoría"), 20);
     filterChars(E1, isNameChar, true);
     QLabel* l1 = fieldLabel(m_editPanel, QStringLiteral("Label1"), QStringLiteral("Nombre"), E1);
     form->addRow(l1, E1);
@@ -85,11 +78,10 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
     picRow->addWidget(b4, 0, Qt::AlignBottom);
     picRow->addStretch(1);
     form->addRow(QString(), picRow);
-    v->addLayout(form);
 
     addEditButtons(panel, {&B1, QStringLiteral("B1"), QStringLiteral("Agregar ")},
                    {&BGRAButton2, QStringLiteral("BGRAButton2"), QStringLiteral("Modificar categoría")});
-    v->addStretch(1);
+    panel.layout->addStretch(1);
     h->addWidget(m_editPanel, 0);
 
     m_editing = {m_editPanel, BGRALabel1, E1, l1, CB1, l2, Im1, b4, B1, BGRAButton2, B10, B8, B9};

@@ -174,9 +174,7 @@ TFinventario::TFinventario(QWidget* parent) : TWorkScreen(trv::Screen::Ingredien
 void TFinventario::buildContent()
 {
     QWidget* c = content();
-    auto* h = new QHBoxLayout(c);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    QHBoxLayout* h = listScreenRow(c);
 
     // ---- left: search, list, moving and deleting
     m_model = new TIngredientListModel(this);
@@ -220,9 +218,7 @@ void TFinventario::buildContent()
         buildEditPanel(c, QStringLiteral("PanelIngrediente"), QStringLiteral("Agregar / modificar ingrediente"));
     m_editPanel = panel.frame;
     BGRALabel1 = panel.heading;
-    QVBoxLayout* ev = panel.layout;
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout* form = panel.form;
     E2 = hintedEdit(m_editPanel, QStringLiteral("E2"), QStringLiteral("Nombre Del Ingrediente"), 30);
     filterChars(E2, [](QChar ch) {
         return isAsciiLetter(ch) || (ch.unicode() >= '0' && ch.unicode() <= '9') || ch == QChar(0x00D1)
@@ -253,7 +249,6 @@ void TFinventario::buildContent()
         form->addRow(l, r.second);
         m_editorOnly << l << r.second;
     }
-    ev->addLayout(form);
     addEditButtons(panel, {&B2, QStringLiteral("B2"), QStringLiteral("Agregar ingrediente")},
                    {&BGRAButton2, QStringLiteral("BGRAButton2"), QStringLiteral("modificar ingrediente")});
     right->addWidget(m_editPanel);

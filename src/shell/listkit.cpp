@@ -5,6 +5,7 @@
 
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -117,6 +118,14 @@ ListSide buildListSide(QWidget* parent, const ListSideSpec& spec)
     return s;
 }
 
+QHBoxLayout* listScreenRow(QWidget* content)
+{
+    auto* h = new QHBoxLayout(content);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(12);
+    return h;
+}
+
 EditPanel buildEditPanel(QWidget* parent, const QString& name, const QString& heading)
 {
     EditPanel p;
@@ -127,6 +136,9 @@ EditPanel buildEditPanel(QWidget* parent, const QString& name, const QString& he
     p.layout->setContentsMargins(14, 12, 14, 12);
     p.heading = headingLabel(p.frame, QStringLiteral("BGRALabel1"), heading);
     p.layout->addWidget(p.heading);
+    p.form = new QFormLayout;
+    p.form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    p.layout->addLayout(p.form);
     return p;
 }
 

@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 class QAbstractProxyModel;
+class QFormLayout;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -84,12 +85,16 @@ QVBoxLayout* buildListSide(Screen* screen, QWidget* parent, const ListSideSpec& 
     return side.layout;
 }
 
+// The row that holds a list screen's content: the list side, then the panels.
+QHBoxLayout* listScreenRow(QWidget* content);
+
 // The edit panel beside the list: a framed panel `name` with its heading
-// `BGRALabel1`, its controls going in `layout` below the heading.
+// `BGRALabel1`, then the labelled fields' form, then whatever goes in `layout`.
 struct EditPanel {
     QFrame* frame = nullptr;
     QVBoxLayout* layout = nullptr;
     QLabel* heading = nullptr;
+    QFormLayout* form = nullptr;
 };
 EditPanel buildEditPanel(QWidget* parent, const QString& name, const QString& heading);
 
