@@ -49,9 +49,11 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
                                        .previous = {&B4, QStringLiteral("B4")},
                                        .next = {&B5, QStringLiteral("B5")},
                                        .last = {&B7, QStringLiteral("B7")},
-                                       .select = {&B9, QStringLiteral("B9"), QStringLiteral("Seleccionar cliente actual para modificar")},
+                                       .select = {&B9, QStringLiteral("B9"),
+                                                  QStringLiteral("Seleccionar cliente actual para modificar")},
                                        .remove = {&B10, QStringLiteral("B10"), QStringLiteral("Borrar cliente actual")},
-                                       .removeAll = {&B8, QStringLiteral("B8"), QStringLiteral("Borra todos los clientes")}});
+                                       .removeAll = {&B8, QStringLiteral("B8"),
+                                                     QStringLiteral("Borra todos los clientes")}});
     digitsOnly(E0);
     E0->installEventFilter(this);
     h->addLayout(list, 1);

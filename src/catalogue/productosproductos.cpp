@@ -48,8 +48,10 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
                                        .previous = {&B4, QStringLiteral("B4")},
                                        .next = {&B5, QStringLiteral("B5")},
                                        .last = {&B8, QStringLiteral("B8")},
-                                       .select = {&B11, QStringLiteral("B11"), QStringLiteral("Selecciona producto actual para modificar")},
-                                       .remove = {&B10, QStringLiteral("B10"), QStringLiteral("Borrar producto actual")},
+                                       .select = {&B11, QStringLiteral("B11"),
+                                                  QStringLiteral("Selecciona producto actual para modificar")},
+                                       .remove = {&B10, QStringLiteral("B10"),
+                                                  QStringLiteral("Borrar producto actual")},
                                        .removeAll = {&B9, QStringLiteral("B9"), QStringLiteral("Borrar Todos")}});
     h->addLayout(list, 1);
 
@@ -81,7 +83,8 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
 
     auto* picRow = new QHBoxLayout;
     IM1 = pictureBox(m_editPanel, QStringLiteral("IM1"));
-    b12 = textButton(m_editPanel, QStringLiteral("b12"), QStringLiteral("Cargar..."), QStringLiteral("Agregar producto"));
+    b12 = textButton(m_editPanel, QStringLiteral("b12"), QStringLiteral("Cargar..."),
+                     QStringLiteral("Agregar producto"));
     picRow->addWidget(IM1);
     picRow->addWidget(b12, 0, Qt::AlignBottom);
     picRow->addStretch(1);

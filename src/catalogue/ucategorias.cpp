@@ -42,9 +42,12 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
                                        .previous = {&B3, QStringLiteral("B3")},
                                        .next = {&B5, QStringLiteral("B5")},
                                        .last = {&B7, QStringLiteral("B7")},
-                                       .select = {&B9, QStringLiteral("B9"), QStringLiteral("Selecciona categoría actual para modificar")},
-                                       .remove = {&B10, QStringLiteral("B10"), QStringLiteral("Borrar categoría actual")},
-                                       .removeAll = {&B8, QStringLiteral("B8"), QStringLiteral("Borrar todas las categorías")}});
+                                       .select = {&B9, QStringLiteral("B9"),
+                                                  QStringLiteral("Selecciona categoría actual para modificar")},
+                                       .remove = {&B10, QStringLiteral("B10"),
+                                                  QStringLiteral("Borrar categoría actual")},
+                                       .removeAll = {&B8, QStringLiteral("B8"),
+                                                     QStringLiteral("Borrar todas las categorías")}});
     h->addLayout(list, 1);
 
     // ---- the edit panel

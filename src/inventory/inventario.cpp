@@ -187,9 +187,12 @@ void TFinventario::buildContent()
                                        .previous = {&B4, QStringLiteral("B4")},
                                        .next = {&B5, QStringLiteral("B5")},
                                        .last = {&B7, QStringLiteral("B7")},
-                                       .select = {&B9, QStringLiteral("B9"), QStringLiteral("Selecciona para modificar")},
-                                       .remove = {&B10, QStringLiteral("B10"), QStringLiteral("Borrar ingrediente actual")},
-                                       .removeAll = {&B8, QStringLiteral("B8"), QStringLiteral("Borrar todos los ingrediente")}});
+                                       .select = {&B9, QStringLiteral("B9"),
+                                                  QStringLiteral("Selecciona para modificar")},
+                                       .remove = {&B10, QStringLiteral("B10"),
+                                                  QStringLiteral("Borrar ingrediente actual")},
+                                       .removeAll = {&B8, QStringLiteral("B8"),
+                                                     QStringLiteral("Borrar todos los ingrediente")}});
 
     // Stock colours are the rows' own; the name takes the room left and the
     // other columns fit their contents.
@@ -256,8 +259,10 @@ void TFinventario::buildContent()
     auto* period = new QGroupBox(QStringLiteral("Inventario"), c);
     period->setObjectName(QStringLiteral("GrupoInventario"));
     auto* pv = new QHBoxLayout(period);
-    B11 = textButton(period, QStringLiteral("B11"), QStringLiteral("Abrir inventario"), QStringLiteral("Abrir inventario"));
-    B12 = textButton(period, QStringLiteral("B12"), QStringLiteral("Cerrar inventario"), QStringLiteral("Cerrar inventario"));
+    B11 = textButton(period, QStringLiteral("B11"), QStringLiteral("Abrir inventario"),
+                     QStringLiteral("Abrir inventario"));
+    B12 = textButton(period, QStringLiteral("B12"), QStringLiteral("Cerrar inventario"),
+                     QStringLiteral("Cerrar inventario"));
     pv->addWidget(B11);
     pv->addWidget(B12);
     right->addWidget(period);
@@ -274,8 +279,10 @@ void TFinventario::buildContent()
     wrow->addWidget(Ebajas, 1);
     wv->addLayout(wrow);
     auto* wb = new QHBoxLayout;
-    B13 = textButton(m_writeOffPanel, QStringLiteral("B13"), QStringLiteral("Agregar bajas"), QStringLiteral("Agregar bajas"));
-    B14 = textButton(m_writeOffPanel, QStringLiteral("B14"), QStringLiteral("Mostrar bajas"), QStringLiteral("Mostrar bajas"));
+    B13 = textButton(m_writeOffPanel, QStringLiteral("B13"), QStringLiteral("Agregar bajas"),
+                     QStringLiteral("Agregar bajas"));
+    B14 = textButton(m_writeOffPanel, QStringLiteral("B14"), QStringLiteral("Mostrar bajas"),
+                     QStringLiteral("Mostrar bajas"));
     wb->addWidget(B13);
     wb->addWidget(B14);
     wv->addLayout(wb);

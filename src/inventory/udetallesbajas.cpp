@@ -68,7 +68,8 @@ TFdetallebajas::TFdetallebajas(QWidget* parent) : QDialog(parent)
     DE1 = new TDateField(this);
     DE1->setObjectName(QStringLiteral("DE1"));
     BGRAButton10 = textButton(this, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStringLiteral("Buscar"));
-    BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"), QStringLiteral("Reestablecer"));
+    BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"),
+                              QStringLiteral("Reestablecer"));
     row->addWidget(DE1, 1);
     row->addWidget(BGRAButton10);
     row->addWidget(BGRAButton11);

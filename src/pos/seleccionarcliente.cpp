@@ -46,8 +46,10 @@ TFormseleccionarcliente::TFormseleccionarcliente(QWidget* parent) : QDialog(pare
     E1 = new QLineEdit(QStringLiteral("Buscar:"), this);
     E1->setObjectName(QStringLiteral("E1"));
     setHint(E1, QStringLiteral("Buscar"));
-    BGRAButton10 = textButton(this, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStringLiteral("CATEGORIAS"));
-    BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"), QStringLiteral("CATEGORIAS"));
+    BGRAButton10 = textButton(this, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"),
+                              QStringLiteral("CATEGORIAS"));
+    BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"),
+                              QStringLiteral("CATEGORIAS"));
 
     LB1 = new QListWidget(this);
     LB1->setObjectName(QStringLiteral("LB1"));

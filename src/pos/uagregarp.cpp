@@ -29,7 +29,8 @@ TFApro::TFApro(QWidget* parent) : QWidget(parent, Qt::Window)
     E0->setObjectName(QStringLiteral("E0"));
     setHint(E0, QStringLiteral("Digite Cliente A Buscar"));
     BGRAButton10 = textButton(this, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStringLiteral("Buscar"));
-    BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"), QStringLiteral("Reestablecer"));
+    BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"),
+                              QStringLiteral("Reestablecer"));
 
     LV1 = new QListWidget(this);
     LV1->setObjectName(QStringLiteral("LV1"));
