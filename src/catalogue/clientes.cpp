@@ -39,45 +39,24 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     setWindowTitle(QStringLiteral("Trivanta v1.0 - Clientes"));
 
     QWidget* c = content();
-    auto* h = new QHBoxLayout(c);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    QHBoxLayout* h = listScreenRow(c);
 
     // ---- the list
-    auto* left = new QVBoxLayout;
-    auto* searchRow = new QHBoxLayout;
-    E0 = new QLineEdit(c);
-    E0->setObjectName(QStringLiteral("E0"));
-    setHint(E0, QStringLiteral("Digite Cliente A Buscar"));
-    E0->setPlaceholderText(QStringLiteral("Buscar:"));
+    QVBoxLayout* list = buildListSide(this, c,
+                                      {.searchHint = QStringLiteral("Digite Cliente A Buscar"),
+                                       .gridHint = QStringLiteral("Lista De Clientes"),
+                                       .first = {&B2, QStringLiteral("B2")},
+                                       .previous = {&B4, QStringLiteral("B4")},
+                                       .next = {&B5, QStringLiteral("B5")},
+                                       .last = {&B7, QStringLiteral("B7")},
+                                       .select = {&B9, QStringLiteral("B9"),
+                                                  QStringLiteral("Seleccionar cliente actual para modificar")},
+                                       .remove = {&B10, QStringLiteral("B10"), QStringLiteral("Borrar cliente actual")},
+                                       .removeAll = {&B8, QStringLiteral("B8"),
+                                                     QStringLiteral("Borra todos los clientes")}});
     digitsOnly(E0);
     E0->installEventFilter(this);
-    BGRAButton10 = iconButton(c, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStyle::SP_FileDialogContentsView);
-    BGRAButton11 = iconButton(c, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"), QStyle::SP_BrowserReload);
-    searchRow->addWidget(E0, 1);
-    searchRow->addWidget(BGRAButton10);
-    searchRow->addWidget(BGRAButton11);
-    left->addLayout(searchRow);
-
-    DBG = listGrid(c, QStringLiteral("Lista De Clientes"));
-    left->addWidget(DBG, 1);
-
-    auto* navRow = new QHBoxLayout;
-    B2 = iconButton(c, QStringLiteral("B2"), QStringLiteral("Primero"), QStyle::SP_MediaSkipBackward);
-    B4 = iconButton(c, QStringLiteral("B4"), QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
-    B5 = iconButton(c, QStringLiteral("B5"), QStringLiteral("Siguiente"), QStyle::SP_MediaSeekForward);
-    B7 = iconButton(c, QStringLiteral("B7"), QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
-    B9 = iconButton(c, QStringLiteral("B9"), QStringLiteral("Seleccionar cliente actual para modificar"),
-                    QStyle::SP_FileDialogDetailedView);
-    B10 = iconButton(c, QStringLiteral("B10"), QStringLiteral("Borrar cliente actual"), QStyle::SP_TrashIcon);
-    B8 = iconButton(c, QStringLiteral("B8"), QStringLiteral("Borra todos los clientes"), QStyle::SP_DialogCancelButton);
-    for (QPushButton* b : {B2, B4, B5, B7})
-        navRow->addWidget(b);
-    navRow->addStretch(1);
-    for (QPushButton* b : {B9, B10, B8})
-        navRow->addWidget(b);
-    left->addLayout(navRow);
-    h->addLayout(left, 1);
+    h->addLayout(list, 1);
 
     // ---- the edit panel, scrollable
     ScrollBox1 = new QScrollArea(c);
@@ -86,31 +65,23 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     ScrollBox1->setFrameShape(QFrame::StyledPanel);
     ScrollBox1->setMinimumWidth(340);
     ScrollBox1->setMaximumWidth(460);
-    auto* panel = new QWidget(ScrollBox1);
-    panel->setObjectName(QStringLiteral("PanelEdicion"));
-    auto* v = new QVBoxLayout(panel);
-    v->setContentsMargins(14, 12, 14, 12);
-    BGRALabel1 = new QLabel(QStringLiteral("Agregar / modificar cliente"), panel);
-    BGRALabel1->setObjectName(QStringLiteral("BGRALabel1"));
-    BGRALabel1->setProperty("heading", true);
-    v->addWidget(BGRALabel1);
+    EditPanel editPanel =
+        buildEditPanel(ScrollBox1, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar cliente"));
+    editPanel.frame->setFrameShape(QFrame::NoFrame);  // the scroll box draws the frame
+    QFrame* panel = editPanel.frame;
+    BGRALabel1 = editPanel.heading;
 
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto edit = [&](QLineEdit*& e, const char* name, const QString& label, const QString& hint, int maxLen) {
-        e = new QLineEdit(panel);
-        e->setObjectName(QString::fromLatin1(name));
-        setHint(e, hint);
-        if (maxLen > 0)
-            e->setMaxLength(maxLen);
+    QFormLayout* form = editPanel.form;
+    auto field = [&](QLineEdit*& e, const char* name, const QString& label, const QString& hint, int maxLen) {
+        e = hintedEdit(panel, QString::fromLatin1(name), hint, maxLen);
         form->addRow(fieldLabel(panel, QStringLiteral("L") + QString::fromLatin1(name), label, e), e);
     };
-    edit(E1, "E1", QStringLiteral("Cédula"), QStringLiteral("Digite La cedula"), 20);
-    edit(E2, "E2", QStringLiteral("Nombre"), QStringLiteral("Digite El Nombre"), 30);
-    edit(E3, "E3", QStringLiteral("Apellido"), QStringLiteral("Digite El Apellido"), 30);
-    edit(E4, "E4", QStringLiteral("Teléfono"), QStringLiteral("Digite El Teléfono"), 10);
-    edit(E5, "E5", QStringLiteral("Dirección"), QStringLiteral("Digite la dirección"), 50);
-    edit(E6, "E6", QStringLiteral("Correo electronico"), QStringLiteral("Digite la dirección"), 50);
+    field(E1, "E1", QStringLiteral("Cédula"), QStringLiteral("Digite La cedula"), 20);
+    field(E2, "E2", QStringLiteral("Nombre"), QStringLiteral("Digite El Nombre"), 30);
+    field(E3, "E3", QStringLiteral("Apellido"), QStringLiteral("Digite El Apellido"), 30);
+    field(E4, "E4", QStringLiteral("Teléfono"), QStringLiteral("Digite El Teléfono"), 10);
+    field(E5, "E5", QStringLiteral("Dirección"), QStringLiteral("Digite la dirección"), 50);
+    field(E6, "E6", QStringLiteral("Correo electronico"), QStringLiteral("Digite la dirección"), 50);
     digitsOnly(E1);
     digitsOnly(E4);
     filterChars(E2, personChar, true);
@@ -128,17 +99,10 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     dateRow->addWidget(DE1, 1);
     dateRow->addWidget(BSinFecha);
     form->addRow(fieldLabel(panel, QStringLiteral("LDE1"), QStringLiteral("Cumpleaños"), DE1), dateRow);
-    v->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    B1 = textButton(panel, QStringLiteral("B1"), QStringLiteral("Agregar"), QStringLiteral("Agregar"));
-    B1->setProperty("accent", true);
-    b3 = textButton(panel, QStringLiteral("b3"), QStringLiteral("Modificar"), QStringLiteral("Modificar cliente"));
-    buttons->addWidget(B1);
-    buttons->addWidget(b3);
-    buttons->addStretch(1);
-    v->addLayout(buttons);
-    v->addStretch(1);
+    addEditButtons(editPanel, {&B1, QStringLiteral("B1"), QStringLiteral("Agregar")},
+                   {&b3, QStringLiteral("b3"), QStringLiteral("Modificar cliente")});
+    editPanel.layout->addStretch(1);
     ScrollBox1->setWidget(panel);
     h->addWidget(ScrollBox1, 0);
 
@@ -147,10 +111,6 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     on(E0, &QLineEdit::returnPressed, this, [this] { Search(); });
     on(E0, &QLineEdit::textChanged, this, [this] { SearchTextChanged(); });
     on(BGRAButton11, &QPushButton::clicked, this, [this] { Reset(); });
-    on(B2, &QPushButton::clicked, this, [] { base().Q1.First(); });
-    on(B4, &QPushButton::clicked, this, [] { base().Q1.Prior(); });
-    on(B5, &QPushButton::clicked, this, [] { base().Q1.Next(); });
-    on(B7, &QPushButton::clicked, this, [] { base().Q1.Last(); });
     on(B9, &QPushButton::clicked, this, [this] { SelectForModification(); });
     on(B10, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
     on(B8, &QPushButton::clicked, this, [this] { DeleteAll(); });

@@ -38,71 +38,38 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     setWindowTitle(QStringLiteral("Trivanta v1.0 - Productos"));
 
     QWidget* c = content();
-    auto* h = new QHBoxLayout(c);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    QHBoxLayout* h = listScreenRow(c);
 
     // ---- the list
-    auto* left = new QVBoxLayout;
-    auto* searchRow = new QHBoxLayout;
-    E0 = new QLineEdit(c);
-    E0->setObjectName(QStringLiteral("E0"));
-    setHint(E0, QStringLiteral("Digite Producto A Buscar"));
-    E0->setPlaceholderText(QStringLiteral("Buscar:"));
-    BGRAButton10 = iconButton(c, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStyle::SP_FileDialogContentsView);
-    BGRAButton11 = iconButton(c, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"), QStyle::SP_BrowserReload);
-    searchRow->addWidget(E0, 1);
-    searchRow->addWidget(BGRAButton10);
-    searchRow->addWidget(BGRAButton11);
-    left->addLayout(searchRow);
-
-    DBG = listGrid(c, QStringLiteral("Lista De Productos"));
-    left->addWidget(DBG, 1);
-
-    auto* navRow = new QHBoxLayout;
-    B3 = iconButton(c, QStringLiteral("B3"), QStringLiteral("Primero"), QStyle::SP_MediaSkipBackward);
-    B4 = iconButton(c, QStringLiteral("B4"), QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
-    B5 = iconButton(c, QStringLiteral("B5"), QStringLiteral("Siguiente"), QStyle::SP_MediaSeekForward);
-    B8 = iconButton(c, QStringLiteral("B8"), QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
-    B11 = iconButton(c, QStringLiteral("B11"), QStringLiteral("Selecciona producto actual para modificar"),
-                     QStyle::SP_FileDialogDetailedView);
-    B10 = iconButton(c, QStringLiteral("B10"), QStringLiteral("Borrar producto actual"), QStyle::SP_TrashIcon);
-    B9 = iconButton(c, QStringLiteral("B9"), QStringLiteral("Borrar Todos"), QStyle::SP_DialogCancelButton);
-    for (QPushButton* b : {B3, B4, B5, B8})
-        navRow->addWidget(b);
-    navRow->addStretch(1);
-    for (QPushButton* b : {B11, B10, B9})
-        navRow->addWidget(b);
-    left->addLayout(navRow);
-    h->addLayout(left, 1);
+    QVBoxLayout* list = buildListSide(this, c,
+                                      {.searchHint = QStringLiteral("Digite Producto A Buscar"),
+                                       .gridHint = QStringLiteral("Lista De Productos"),
+                                       .first = {&B3, QStringLiteral("B3")},
+                                       .previous = {&B4, QStringLiteral("B4")},
+                                       .next = {&B5, QStringLiteral("B5")},
+                                       .last = {&B8, QStringLiteral("B8")},
+                                       .select = {&B11, QStringLiteral("B11"),
+                                                  QStringLiteral("Selecciona producto actual para modificar")},
+                                       .remove = {&B10, QStringLiteral("B10"),
+                                                  QStringLiteral("Borrar producto actual")},
+                                       .removeAll = {&B9, QStringLiteral("B9"), QStringLiteral("Borrar Todos")}});
+    h->addLayout(list, 1);
 
     // ---- the edit panel
-    m_editPanel = new QFrame(c);
-    m_editPanel->setObjectName(QStringLiteral("PanelEdicion"));
-    m_editPanel->setFrameShape(QFrame::StyledPanel);
+    EditPanel panel =
+        buildEditPanel(c, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar producto"));
+    m_editPanel = panel.frame;
     m_editPanel->setMinimumWidth(320);
     m_editPanel->setMaximumWidth(440);
-    auto* v = new QVBoxLayout(m_editPanel);
-    v->setContentsMargins(14, 12, 14, 12);
-    BGRALabel1 = new QLabel(QStringLiteral("Agregar / modificar producto"), m_editPanel);
-    BGRALabel1->setObjectName(QStringLiteral("BGRALabel1"));
-    BGRALabel1->setProperty("heading", true);
-    v->addWidget(BGRALabel1);
+    BGRALabel1 = panel.heading;
 
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    E1 = new QLineEdit(m_editPanel);
-    E1->setObjectName(QStringLiteral("E1"));
-    E1->setMaxLength(50);
-    setHint(E1, QStringLiteral("Nombre Del Producto"));
+    QFormLayout* form = panel.form;
+    E1 = hintedEdit(m_editPanel, QStringLiteral("E1"), QStringLiteral("Nombre Del Producto"), 50);
     filterChars(E1, isNameChar, true);
     QLabel* l1 = fieldLabel(m_editPanel, QStringLiteral("Label1"), QStringLiteral("Producto"), E1);
     form->addRow(l1, E1);
 
-    E2 = new QLineEdit(m_editPanel);
-    E2->setObjectName(QStringLiteral("E2"));
-    E2->setMaxLength(12);
-    setHint(E2, QStringLiteral("Digite Precio Del Producto"));
+    E2 = hintedEdit(m_editPanel, QStringLiteral("E2"), QStringLiteral("Digite Precio Del Producto"), 12);
     digitsOnly(E2, false);
     QLabel* l2 = fieldLabel(m_editPanel, QStringLiteral("Label2"), QStringLiteral("Precio"), E2);
     form->addRow(l2, E2);
@@ -116,7 +83,8 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
 
     auto* picRow = new QHBoxLayout;
     IM1 = pictureBox(m_editPanel, QStringLiteral("IM1"));
-    b12 = textButton(m_editPanel, QStringLiteral("b12"), QStringLiteral("Cargar..."), QStringLiteral("Agregar producto"));
+    b12 = textButton(m_editPanel, QStringLiteral("b12"), QStringLiteral("Cargar..."),
+                     QStringLiteral("Agregar producto"));
     picRow->addWidget(IM1);
     picRow->addWidget(b12, 0, Qt::AlignBottom);
     picRow->addStretch(1);
@@ -127,18 +95,10 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     CHB1->setObjectName(QStringLiteral("CHB1"));
     CHB1->setChecked(false);
     form->addRow(QString(), CHB1);
-    v->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    b2 = textButton(m_editPanel, QStringLiteral("b2"), QStringLiteral("Agregar"), QStringLiteral("Agregar producto"));
-    b2->setProperty("accent", true);
-    BGRAButton2 = textButton(m_editPanel, QStringLiteral("BGRAButton2"), QStringLiteral("Modificar"),
-                             QStringLiteral("Modificar producto"));
-    buttons->addWidget(b2);
-    buttons->addWidget(BGRAButton2);
-    buttons->addStretch(1);
-    v->addLayout(buttons);
-    v->addStretch(1);
+    addEditButtons(panel, {&b2, QStringLiteral("b2"), QStringLiteral("Agregar producto")},
+                   {&BGRAButton2, QStringLiteral("BGRAButton2"), QStringLiteral("Modificar producto")});
+    panel.layout->addStretch(1);
     h->addWidget(m_editPanel, 0);
 
     m_editing = {m_editPanel, BGRALabel1, E1, l1, E2, l2, CB1, l3, IM1, l4, b12, CHB1, b2, BGRAButton2, B10, B9, B11};
@@ -147,10 +107,6 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     on(BGRAButton10, &QPushButton::clicked, this, [this] { Search(); });
     on(E0, &QLineEdit::returnPressed, this, [this] { Search(); });
     on(BGRAButton11, &QPushButton::clicked, this, [this] { Reset(); });
-    on(B3, &QPushButton::clicked, this, [] { base().Q1.First(); });
-    on(B4, &QPushButton::clicked, this, [] { base().Q1.Prior(); });
-    on(B5, &QPushButton::clicked, this, [] { base().Q1.Next(); });
-    on(B8, &QPushButton::clicked, this, [] { base().Q1.Last(); });
     on(B11, &QPushButton::clicked, this, [this] { SelectForModification(); });
     on(B10, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
     on(B9, &QPushButton::clicked, this, [this] { DeleteAll(); });

@@ -33,63 +33,33 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
     setWindowTitle(QStringLiteral("Trivanta v1.0 - Categorias"));
 
     QWidget* c = content();
-    auto* h = new QHBoxLayout(c);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    QHBoxLayout* h = listScreenRow(c);
 
     // ---- the list
-    auto* left = new QVBoxLayout;
-    auto* searchRow = new QHBoxLayout;
-    E0 = new QLineEdit(c);
-    E0->setObjectName(QStringLiteral("E0"));
-    setHint(E0, QStringLiteral("Digite categoría a buscar"));
-    E0->setPlaceholderText(QStringLiteral("Buscar:"));
-    BGRAButton10 = iconButton(c, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStyle::SP_FileDialogContentsView);
-    BGRAButton11 = iconButton(c, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"), QStyle::SP_BrowserReload);
-    searchRow->addWidget(E0, 1);
-    searchRow->addWidget(BGRAButton10);
-    searchRow->addWidget(BGRAButton11);
-    left->addLayout(searchRow);
-
-    DBG = listGrid(c, QString());
-    left->addWidget(DBG, 1);
-
-    auto* navRow = new QHBoxLayout;
-    B2 = iconButton(c, QStringLiteral("B2"), QStringLiteral("Primero"), QStyle::SP_MediaSkipBackward);
-    B3 = iconButton(c, QStringLiteral("B3"), QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
-    B5 = iconButton(c, QStringLiteral("B5"), QStringLiteral("Siguiente"), QStyle::SP_MediaSeekForward);
-    B7 = iconButton(c, QStringLiteral("B7"), QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
-    B9 = iconButton(c, QStringLiteral("B9"), QStringLiteral("Selecciona categoría actual para modificar"),
-                    QStyle::SP_FileDialogDetailedView);
-    B10 = iconButton(c, QStringLiteral("B10"), QStringLiteral("Borrar categoría actual"), QStyle::SP_TrashIcon);
-    B8 = iconButton(c, QStringLiteral("B8"), QStringLiteral("Borrar todas las categorías"), QStyle::SP_DialogCancelButton);
-    for (QPushButton* b : {B2, B3, B5, B7})
-        navRow->addWidget(b);
-    navRow->addStretch(1);
-    for (QPushButton* b : {B9, B10, B8})
-        navRow->addWidget(b);
-    left->addLayout(navRow);
-    h->addLayout(left, 1);
+    QVBoxLayout* list = buildListSide(this, c,
+                                      {.searchHint = QStringLiteral("Digite categoría a buscar"),
+                                       .first = {&B2, QStringLiteral("B2")},
+                                       .previous = {&B3, QStringLiteral("B3")},
+                                       .next = {&B5, QStringLiteral("B5")},
+                                       .last = {&B7, QStringLiteral("B7")},
+                                       .select = {&B9, QStringLiteral("B9"),
+                                                  QStringLiteral("Selecciona categoría actual para modificar")},
+                                       .remove = {&B10, QStringLiteral("B10"),
+                                                  QStringLiteral("Borrar categoría actual")},
+                                       .removeAll = {&B8, QStringLiteral("B8"),
+                                                     QStringLiteral("Borrar todas las categorías")}});
+    h->addLayout(list, 1);
 
     // ---- the edit panel
-    m_editPanel = new QFrame(c);
-    m_editPanel->setObjectName(QStringLiteral("PanelEdicion"));
-    m_editPanel->setFrameShape(QFrame::StyledPanel);
+    EditPanel panel =
+        buildEditPanel(c, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar categoría"));
+    m_editPanel = panel.frame;
     m_editPanel->setMinimumWidth(320);
     m_editPanel->setMaximumWidth(440);
-    auto* v = new QVBoxLayout(m_editPanel);
-    v->setContentsMargins(14, 12, 14, 12);
-    BGRALabel1 = new QLabel(QStringLiteral("Agregar / modificar categoría"), m_editPanel);
-    BGRALabel1->setObjectName(QStringLiteral("BGRALabel1"));
-    BGRALabel1->setProperty("heading", true);
-    v->addWidget(BGRALabel1);
+    BGRALabel1 = panel.heading;
 
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    E1 = new QLineEdit(m_editPanel);
-    E1->setObjectName(QStringLiteral("E1"));
-    E1->setMaxLength(20);
-    setHint(E1, QStringLiteral("Digite nombre de la categoría"));
+    QFormLayout* form = panel.form;
+    E1 = hintedEdit(m_editPanel, QStringLiteral("E1"), QStringLiteral("Digite nombre de la categoría"), 20);
     filterChars(E1, isNameChar, true);
     QLabel* l1 = fieldLabel(m_editPanel, QStringLiteral("Label1"), QStringLiteral("Nombre"), E1);
     form->addRow(l1, E1);
@@ -111,18 +81,10 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
     picRow->addWidget(b4, 0, Qt::AlignBottom);
     picRow->addStretch(1);
     form->addRow(QString(), picRow);
-    v->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    B1 = textButton(m_editPanel, QStringLiteral("B1"), QStringLiteral("Agregar"), QStringLiteral("Agregar "));
-    B1->setProperty("accent", true);
-    BGRAButton2 = textButton(m_editPanel, QStringLiteral("BGRAButton2"), QStringLiteral("Modificar"),
-                             QStringLiteral("Modificar categoría"));
-    buttons->addWidget(B1);
-    buttons->addWidget(BGRAButton2);
-    buttons->addStretch(1);
-    v->addLayout(buttons);
-    v->addStretch(1);
+    addEditButtons(panel, {&B1, QStringLiteral("B1"), QStringLiteral("Agregar ")},
+                   {&BGRAButton2, QStringLiteral("BGRAButton2"), QStringLiteral("Modificar categoría")});
+    panel.layout->addStretch(1);
     h->addWidget(m_editPanel, 0);
 
     m_editing = {m_editPanel, BGRALabel1, E1, l1, CB1, l2, Im1, b4, B1, BGRAButton2, B10, B8, B9};
@@ -135,10 +97,6 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
             ListAll();
     });
     on(BGRAButton11, &QPushButton::clicked, this, [this] { Reset(); });
-    on(B2, &QPushButton::clicked, this, [] { base().Q1.First(); });
-    on(B3, &QPushButton::clicked, this, [] { base().Q1.Prior(); });
-    on(B5, &QPushButton::clicked, this, [] { base().Q1.Next(); });
-    on(B7, &QPushButton::clicked, this, [] { base().Q1.Last(); });
     on(B9, &QPushButton::clicked, this, [this] { SelectForModification(); });
     on(B10, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
     on(B8, &QPushButton::clicked, this, [this] { DeleteAll(); });

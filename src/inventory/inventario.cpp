@@ -4,6 +4,7 @@
 #include "shell/controls.h"
 #include "shell/dialogs.h"
 #include "shell/guard.h"
+#include "shell/listkit.h"
 #include "shell/registry.h"
 #include "store/ubase.h"
 
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <memory>
 
 using namespace trv;
 
@@ -68,43 +68,6 @@ QString storedDateText(const QVariant& v)
 const QStringList kUnits = {QStringLiteral("Unidad"), QStringLiteral("Kilogramos"), QStringLiteral("Gramos"),
                             QStringLiteral("Libra"),  QStringLiteral("CC"),         QStringLiteral("Onzas"),
                             QStringLiteral("Porcion")};
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    setHint(b, hint);
-    return b;
-}
-
-// The grid follows the list's cursor, and picking a row moves the cursor.
-void followList(QTableView* view, QAbstractProxyModel* proxy, TDataSource* source)
-{
-    auto follow = [view, proxy, source] {
-        TDataset* ds = source->DataSet();
-        if (!ds || ds->RecNo() < 0) {
-            view->clearSelection();
-            return;
-        }
-        const QModelIndex idx = proxy->mapFromSource(source->index(ds->RecNo(), 0));
-        if (idx.isValid() && view->currentIndex().row() != ds->RecNo())
-            view->setCurrentIndex(idx);
-    };
-    auto conn = std::make_shared<QMetaObject::Connection>();
-    auto attach = [view, source, follow, conn] {
-        QObject::disconnect(*conn);
-        if (TDataset* ds = source->DataSet())
-            *conn = QObject::connect(ds, &TDataset::currentChanged, view, follow);
-        follow();
-    };
-    QObject::connect(proxy, &QAbstractItemModel::modelReset, view, attach);
-    attach();
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-                     [proxy, source](const QModelIndex& cur) {
-                         if (TDataset* ds = source->DataSet(); ds && cur.isValid())
-                             ds->MoveTo(proxy->mapToSource(cur).row());
-                     });
-}
 
 } // namespace
 
@@ -211,33 +174,30 @@ TFinventario::TFinventario(QWidget* parent) : TWorkScreen(trv::Screen::Ingredien
 void TFinventario::buildContent()
 {
     QWidget* c = content();
-    auto* h = new QHBoxLayout(c);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    QHBoxLayout* h = listScreenRow(c);
 
     // ---- left: search, list, moving and deleting
-    auto* left = new QVBoxLayout;
-    auto* searchRow = new QHBoxLayout;
-    E0 = new QLineEdit(c);
-    E0->setObjectName(QStringLiteral("E0"));
-    setHint(E0, QStringLiteral("Digite Ingrediente A Buscar"));
-    E0->setPlaceholderText(QStringLiteral("Digite Ingrediente A Buscar"));
-    BGRAButton10 = button(c, "BGRAButton10", QStringLiteral("Buscar"), QStringLiteral("Buscar"));
-    BGRAButton11 = button(c, "BGRAButton11", QStringLiteral("Reestablecer"), QStringLiteral("Reestablecer"));
-    searchRow->addWidget(E0, 1);
-    searchRow->addWidget(BGRAButton10);
-    searchRow->addWidget(BGRAButton11);
-    left->addLayout(searchRow);
-
-    DBG = new QTableView(c);
-    DBG->setObjectName(QStringLiteral("DBG"));
     m_model = new TIngredientListModel(this);
     m_model->setSourceModel(&base().DSQ);
-    DBG->setModel(m_model);
-    setupGridLook(DBG);
+    QVBoxLayout* list = buildListSide(this, c,
+                                      {.searchHint = QStringLiteral("Digite Ingrediente A Buscar"),
+                                       .searchPlaceholder = QStringLiteral("Digite Ingrediente A Buscar"),
+                                       .gridProxy = m_model,
+                                       .first = {&B3, QStringLiteral("B3")},
+                                       .previous = {&B4, QStringLiteral("B4")},
+                                       .next = {&B5, QStringLiteral("B5")},
+                                       .last = {&B7, QStringLiteral("B7")},
+                                       .select = {&B9, QStringLiteral("B9"),
+                                                  QStringLiteral("Selecciona para modificar")},
+                                       .remove = {&B10, QStringLiteral("B10"),
+                                                  QStringLiteral("Borrar ingrediente actual")},
+                                       .removeAll = {&B8, QStringLiteral("B8"),
+                                                     QStringLiteral("Borrar todos los ingrediente")}});
+
+    // Stock colours are the rows' own; the name takes the room left and the
+    // other columns fit their contents.
     DBG->setAlternatingRowColors(false);
     DBG->horizontalHeader()->setStretchLastSection(false);
-    // The name takes the room left; the other columns fit their contents.
     connect(m_model, &QAbstractItemModel::modelReset, DBG, [this] {
         QHeaderView* hh = DBG->horizontalHeader();
         for (int col = 0; col < m_model->columnCount(); ++col) {
@@ -246,56 +206,28 @@ void TFinventario::buildContent()
         }
     });
     DBG->viewport()->installEventFilter(m_model);
-    followList(DBG, m_model, &base().DSQ);
-    left->addWidget(DBG, 1);
 
     ProgressBar1 = new QProgressBar(c);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setFormat(QStringLiteral("%v / %m"));
     ProgressBar1->hide();
-    left->addWidget(ProgressBar1);
-
-    auto* navRow = new QHBoxLayout;
-    B3 = button(c, "B3", QStringLiteral("Primero"), QStringLiteral("Primero"));
-    B4 = button(c, "B4", QStringLiteral("Anterior"), QStringLiteral("Anterior"));
-    B5 = button(c, "B5", QStringLiteral("Siguiente"), QStringLiteral("Siguiente"));
-    B7 = button(c, "B7", QStringLiteral("Ultimo"), QStringLiteral("Ultimo"));
-    B9 = button(c, "B9", QStringLiteral("Seleccionar"), QStringLiteral("Selecciona para modificar"));
-    B10 = button(c, "B10", QStringLiteral("Borrar"), QStringLiteral("Borrar ingrediente actual"));
-    B8 = button(c, "B8", QStringLiteral("Borrar todos"), QStringLiteral("Borrar todos los ingrediente"));
-    for (QPushButton* b : {B3, B4, B5, B7})
-        navRow->addWidget(b);
-    navRow->addStretch(1);
-    navRow->addWidget(B9);
-    navRow->addWidget(B10);
-    navRow->addWidget(B8);
-    left->addLayout(navRow);
-    h->addLayout(left, 1);
+    list->insertWidget(list->indexOf(DBG) + 1, ProgressBar1);
+    h->addLayout(list, 1);
 
     // ---- right: edit panel, inventory period, write-offs
     auto* right = new QVBoxLayout;
     right->setSpacing(10);
-    m_editPanel = new QFrame(c);
-    m_editPanel->setObjectName(QStringLiteral("PanelIngrediente"));
-    m_editPanel->setFrameShape(QFrame::StyledPanel);
-    auto* ev = new QVBoxLayout(m_editPanel);
-    BGRALabel1 = new QLabel(QStringLiteral("Agregar / modificar ingrediente"), m_editPanel);
-    BGRALabel1->setObjectName(QStringLiteral("BGRALabel1"));
-    BGRALabel1->setProperty("heading", true);
-    ev->addWidget(BGRALabel1);
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    E2 = new QLineEdit(m_editPanel);
-    E2->setObjectName(QStringLiteral("E2"));
-    E2->setMaxLength(30);
-    setHint(E2, QStringLiteral("Nombre Del Ingrediente"));
+    EditPanel panel =
+        buildEditPanel(c, QStringLiteral("PanelIngrediente"), QStringLiteral("Agregar / modificar ingrediente"));
+    m_editPanel = panel.frame;
+    BGRALabel1 = panel.heading;
+    QFormLayout* form = panel.form;
+    E2 = hintedEdit(m_editPanel, QStringLiteral("E2"), QStringLiteral("Nombre Del Ingrediente"), 30);
     filterChars(E2, [](QChar ch) {
         return isAsciiLetter(ch) || (ch.unicode() >= '0' && ch.unicode() <= '9') || ch == QChar(0x00D1)
                || ch == QChar(0x00F1) || ch == QLatin1Char(' ');
     });
-    E3 = new QLineEdit(m_editPanel);
-    E3->setObjectName(QStringLiteral("E3"));
-    setHint(E3, QStringLiteral("Cantidad Del Ingrediente"));
+    E3 = hintedEdit(m_editPanel, QStringLiteral("E3"), QStringLiteral("Cantidad Del Ingrediente"));
     filterChars(E3, [](QChar ch) { return (ch.unicode() >= '0' && ch.unicode() <= '9') || ch == QLatin1Char(','); });
     DE1 = new TDateField(m_editPanel);
     DE1->setObjectName(QStringLiteral("DE1"));
@@ -320,21 +252,17 @@ void TFinventario::buildContent()
         form->addRow(l, r.second);
         m_editorOnly << l << r.second;
     }
-    ev->addLayout(form);
-    auto* editButtons = new QHBoxLayout;
-    B2 = button(m_editPanel, "B2", QStringLiteral("Agregar"), QStringLiteral("Agregar ingrediente"));
-    B2->setProperty("accent", true);
-    BGRAButton2 = button(m_editPanel, "BGRAButton2", QStringLiteral("Modificar"), QStringLiteral("modificar ingrediente"));
-    editButtons->addWidget(B2);
-    editButtons->addWidget(BGRAButton2);
-    ev->addLayout(editButtons);
+    addEditButtons(panel, {&B2, QStringLiteral("B2"), QStringLiteral("Agregar ingrediente")},
+                   {&BGRAButton2, QStringLiteral("BGRAButton2"), QStringLiteral("modificar ingrediente")});
     right->addWidget(m_editPanel);
 
     auto* period = new QGroupBox(QStringLiteral("Inventario"), c);
     period->setObjectName(QStringLiteral("GrupoInventario"));
     auto* pv = new QHBoxLayout(period);
-    B11 = button(period, "B11", QStringLiteral("Abrir inventario"), QStringLiteral("Abrir inventario"));
-    B12 = button(period, "B12", QStringLiteral("Cerrar inventario"), QStringLiteral("Cerrar inventario"));
+    B11 = textButton(period, QStringLiteral("B11"), QStringLiteral("Abrir inventario"),
+                     QStringLiteral("Abrir inventario"));
+    B12 = textButton(period, QStringLiteral("B12"), QStringLiteral("Cerrar inventario"),
+                     QStringLiteral("Cerrar inventario"));
     pv->addWidget(B11);
     pv->addWidget(B12);
     right->addWidget(period);
@@ -345,16 +273,16 @@ void TFinventario::buildContent()
     auto* wrow = new QHBoxLayout;
     auto* lb = new QLabel(QStringLiteral("No. Bajas"), m_writeOffPanel);
     lb->setObjectName(QStringLiteral("LabelBajas"));
-    Ebajas = new QLineEdit(m_writeOffPanel);
-    Ebajas->setObjectName(QStringLiteral("Ebajas"));
-    setHint(Ebajas, QStringLiteral("Número de bajas"));
+    Ebajas = hintedEdit(m_writeOffPanel, QStringLiteral("Ebajas"), QStringLiteral("Número de bajas"));
     lb->setBuddy(Ebajas);
     wrow->addWidget(lb);
     wrow->addWidget(Ebajas, 1);
     wv->addLayout(wrow);
     auto* wb = new QHBoxLayout;
-    B13 = button(m_writeOffPanel, "B13", QStringLiteral("Agregar bajas"), QStringLiteral("Agregar bajas"));
-    B14 = button(m_writeOffPanel, "B14", QStringLiteral("Mostrar bajas"), QStringLiteral("Mostrar bajas"));
+    B13 = textButton(m_writeOffPanel, QStringLiteral("B13"), QStringLiteral("Agregar bajas"),
+                     QStringLiteral("Agregar bajas"));
+    B14 = textButton(m_writeOffPanel, QStringLiteral("B14"), QStringLiteral("Mostrar bajas"),
+                     QStringLiteral("Mostrar bajas"));
     wb->addWidget(B13);
     wb->addWidget(B14);
     wv->addLayout(wb);
@@ -375,10 +303,6 @@ void TFinventario::buildContent()
     on(E0, &QLineEdit::returnPressed, this, [this] { SearchIngredients(); });
     on(BGRAButton11, &QPushButton::clicked, this, [this] { ResetSearch(); });
     on(E0, &QLineEdit::textChanged, this, [this] { E0Change(); });
-    on(B3, &QPushButton::clicked, this, [] { base().Q1.First(); });
-    on(B4, &QPushButton::clicked, this, [] { base().Q1.Prior(); });
-    on(B5, &QPushButton::clicked, this, [] { base().Q1.Next(); });
-    on(B7, &QPushButton::clicked, this, [] { base().Q1.Last(); });
     on(B9, &QPushButton::clicked, this, [this] { SelectForModification(); });
     on(B10, &QPushButton::clicked, this, [this] { DeleteCurrentIngredient(); });
     on(B8, &QPushButton::clicked, this, [this] { DeleteAllIngredients(); });
@@ -420,8 +344,7 @@ void TFinventario::ApplyRoleRule()
 
 void TFinventario::OnCloseConfirmed()
 {
-    base().DSQ.SetDataSet(nullptr);
-    base().Q1.Close();
+    releaseList();
 }
 
 void TFinventario::setEditFieldsEnabled(bool on)

@@ -1,6 +1,7 @@
 #include "inventory/udetallesbajas.h"
 #include "shell/controls.h"
 #include "shell/guard.h"
+#include "shell/listkit.h"
 #include "store/ubase.h"
 
 #include <QHBoxLayout>
@@ -56,9 +57,7 @@ TFdetallebajas::TFdetallebajas(QWidget* parent) : QDialog(parent)
     resize(460, 480);
 
     auto* v = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Detalle de bajas"), this);
-    heading->setObjectName(QStringLiteral("BGRALabel1"));
-    heading->setProperty("heading", true);
+    auto* heading = headingLabel(this, QStringLiteral("BGRALabel1"), QStringLiteral("Detalle de bajas"));
     v->addWidget(heading);
     auto* text = new QLabel(QStringLiteral("Aquí se muestran las bajas del imngrediente seleccionado"), this);
     text->setObjectName(QStringLiteral("Label1"));
@@ -68,12 +67,9 @@ TFdetallebajas::TFdetallebajas(QWidget* parent) : QDialog(parent)
     auto* row = new QHBoxLayout;
     DE1 = new TDateField(this);
     DE1->setObjectName(QStringLiteral("DE1"));
-    BGRAButton10 = new QPushButton(QStringLiteral("Buscar"), this);
-    BGRAButton10->setObjectName(QStringLiteral("BGRAButton10"));
-    setHint(BGRAButton10, QStringLiteral("Buscar"));
-    BGRAButton11 = new QPushButton(QStringLiteral("Reestablecer"), this);
-    BGRAButton11->setObjectName(QStringLiteral("BGRAButton11"));
-    setHint(BGRAButton11, QStringLiteral("Reestablecer"));
+    BGRAButton10 = textButton(this, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStringLiteral("Buscar"));
+    BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"),
+                              QStringLiteral("Reestablecer"));
     row->addWidget(DE1, 1);
     row->addWidget(BGRAButton10);
     row->addWidget(BGRAButton11);
@@ -88,9 +84,7 @@ TFdetallebajas::TFdetallebajas(QWidget* parent) : QDialog(parent)
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    B3 = new QPushButton(QStringLiteral("Aceptar"), this);
-    B3->setObjectName(QStringLiteral("B3"));
-    setHint(B3, QStringLiteral("Aceptar"));
+    B3 = textButton(this, QStringLiteral("B3"), QStringLiteral("Aceptar"), QStringLiteral("Aceptar"));
     B3->setProperty("accent", true);
     B3->setDefault(true);
     bottom->addWidget(B3);

@@ -2,6 +2,7 @@
 #include "pos/pventaproductos.h"
 #include "shell/controls.h"
 #include "shell/guard.h"
+#include "shell/listkit.h"
 #include "shell/registry.h"
 #include "store/ubase.h"
 
@@ -38,21 +39,17 @@ TFormseleccionarcliente::TFormseleccionarcliente(QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("TFormseleccionarcliente"));
     setModal(true);
 
-    auto* heading = new QLabel(QStringLiteral("Seleccionar cliente"), this);
-    heading->setObjectName(QStringLiteral("BGRALabel1"));
-    heading->setProperty("heading", true);
+    auto* heading = headingLabel(this, QStringLiteral("BGRALabel1"), QStringLiteral("Seleccionar cliente"));
     auto* label = new QLabel(QStringLiteral("Seleccionar un cliente para la orden"), this);
     label->setObjectName(QStringLiteral("Label1"));
 
     E1 = new QLineEdit(QStringLiteral("Buscar:"), this);
     E1->setObjectName(QStringLiteral("E1"));
     setHint(E1, QStringLiteral("Buscar"));
-    BGRAButton10 = new QPushButton(QStringLiteral("Buscar"), this);
-    BGRAButton10->setObjectName(QStringLiteral("BGRAButton10"));
-    setHint(BGRAButton10, QStringLiteral("CATEGORIAS"));
-    BGRAButton11 = new QPushButton(QStringLiteral("Reestablecer"), this);
-    BGRAButton11->setObjectName(QStringLiteral("BGRAButton11"));
-    setHint(BGRAButton11, QStringLiteral("CATEGORIAS"));
+    BGRAButton10 = textButton(this, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"),
+                              QStringLiteral("CATEGORIAS"));
+    BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"),
+                              QStringLiteral("CATEGORIAS"));
 
     LB1 = new QListWidget(this);
     LB1->setObjectName(QStringLiteral("LB1"));
@@ -60,14 +57,10 @@ TFormseleccionarcliente::TFormseleccionarcliente(QWidget* parent) : QDialog(pare
     LB1->installEventFilter(this);
     LB1->setProperty("touch", true);
 
-    B3 = new QPushButton(QStringLiteral("Aceptar"), this);
-    B3->setObjectName(QStringLiteral("B3"));
-    setHint(B3, QStringLiteral("Aceptar"));
+    B3 = textButton(this, QStringLiteral("B3"), QStringLiteral("Aceptar"), QStringLiteral("Aceptar"));
     B3->setProperty("big", true);
     B3->setProperty("accent", true);
-    B2 = new QPushButton(QStringLiteral("Cerrar"), this);
-    B2->setObjectName(QStringLiteral("B2"));
-    setHint(B2, QStringLiteral("Cerrar"));
+    B2 = textButton(this, QStringLiteral("B2"), QStringLiteral("Cerrar"), QStringLiteral("Cerrar"));
     B2->setProperty("big", true);
     for (QPushButton* b : {B3, B2, BGRAButton10, BGRAButton11})
         b->setAutoDefault(false);

@@ -3,6 +3,7 @@
 #include "pos/pventaproductos.h"
 #include "shell/controls.h"
 #include "shell/guard.h"
+#include "shell/listkit.h"
 #include "shell/registry.h"
 #include "store/ubase.h"
 
@@ -22,19 +23,14 @@ TFApro::TFApro(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("TFApro"));
 
-    BGRALabel1 = new QLabel(this);
-    BGRALabel1->setObjectName(QStringLiteral("BGRALabel1"));
-    BGRALabel1->setProperty("heading", true);
+    BGRALabel1 = headingLabel(this, QStringLiteral("BGRALabel1"), QString());
 
     E0 = new QLineEdit(QStringLiteral("Buscar:"), this);
     E0->setObjectName(QStringLiteral("E0"));
     setHint(E0, QStringLiteral("Digite Cliente A Buscar"));
-    BGRAButton10 = new QPushButton(QStringLiteral("Buscar"), this);
-    BGRAButton10->setObjectName(QStringLiteral("BGRAButton10"));
-    setHint(BGRAButton10, QStringLiteral("Buscar"));
-    BGRAButton11 = new QPushButton(QStringLiteral("Reestablecer"), this);
-    BGRAButton11->setObjectName(QStringLiteral("BGRAButton11"));
-    setHint(BGRAButton11, QStringLiteral("Reestablecer"));
+    BGRAButton10 = textButton(this, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStringLiteral("Buscar"));
+    BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"),
+                              QStringLiteral("Reestablecer"));
 
     LV1 = new QListWidget(this);
     LV1->setObjectName(QStringLiteral("LV1"));
@@ -62,14 +58,10 @@ TFApro::TFApro(QWidget* parent) : QWidget(parent, Qt::Window)
     LB1->setFocusPolicy(Qt::NoFocus);
     LB1->setProperty("touch", true);
 
-    b3 = new QPushButton(QStringLiteral("Agregar"), this);
-    b3->setObjectName(QStringLiteral("b3"));
-    setHint(b3, QStringLiteral("Agregar"));
+    b3 = textButton(this, QStringLiteral("b3"), QStringLiteral("Agregar"), QStringLiteral("Agregar"));
     b3->setProperty("big", true);
     b3->setProperty("accent", true);
-    b2 = new QPushButton(QStringLiteral("Atrás"), this);
-    b2->setObjectName(QStringLiteral("b2"));
-    setHint(b2, QStringLiteral("Atrás"));
+    b2 = textButton(this, QStringLiteral("b2"), QStringLiteral("Atrás"), QStringLiteral("Atrás"));
     b2->setProperty("big", true);
 
     auto* closeAction = new QAction(QStringLiteral("Close"), this);

@@ -3,6 +3,7 @@
 #include "store/ubase.h"
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -278,17 +279,22 @@ void setupGridLook(QAbstractItemView* view)
     }
 }
 
-void bindGrid(QTableView* view, TDataSource* source)
+void bindGrid(QTableView* view, TDataSource* source, QAbstractProxyModel* proxy)
 {
-    view->setModel(source);
+    QAbstractItemModel* shown = proxy ? static_cast<QAbstractItemModel*>(proxy) : source;
+    view->setModel(shown);
     setupGridLook(view);
-    auto follow = [view, source] {
+    auto toView = [source, proxy](int row) {
+        const QModelIndex idx = source->index(row, 0);
+        return proxy ? proxy->mapFromSource(idx) : idx;
+    };
+    auto follow = [view, source, toView] {
         TDataset* ds = source->DataSet();
         if (!ds || ds->RecNo() < 0) {
             view->clearSelection();
             return;
         }
-        const QModelIndex idx = source->index(ds->RecNo(), 0);
+        const QModelIndex idx = toView(ds->RecNo());
         if (idx.isValid() && view->currentIndex().row() != ds->RecNo())
             view->setCurrentIndex(idx);
     };
@@ -300,12 +306,12 @@ void bindGrid(QTableView* view, TDataSource* source)
             *conn = QObject::connect(ds, &TDataset::currentChanged, view, follow);
         follow();
     };
-    QObject::connect(source, &QAbstractItemModel::modelReset, view, attach);
+    QObject::connect(shown, &QAbstractItemModel::modelReset, view, attach);
     attach();
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-                     [source](const QModelIndex& cur) {
+                     [source, proxy](const QModelIndex& cur) {
                          if (TDataset* ds = source->DataSet(); ds && cur.isValid())
-                             ds->MoveTo(cur.row());
+                             ds->MoveTo(proxy ? proxy->mapToSource(cur).row() : cur.row());
                      });
 }
 

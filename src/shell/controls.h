@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 class QAbstractItemView;
+class QAbstractProxyModel;
 class QLineEdit;
 class QTableView;
 class TDataSource;
@@ -81,8 +82,9 @@ QString decimalText(double v);              // shortest text, comma as decimal m
 QString fixedText(double v, int decimals);  // e.g. two decimals, comma
 
 // ---- grids: makes the view's current row follow the data source's dataset
-// and moves the dataset's cursor when the user picks a row.
-void bindGrid(QTableView* view, TDataSource* source);
+// and moves the dataset's cursor when the user picks a row. With a proxy, the
+// view shows the proxy over the data source.
+void bindGrid(QTableView* view, TDataSource* source, QAbstractProxyModel* proxy = nullptr);
 
 // Bold-free, read-only, whole-row selection look of the program's grids.
 void setupGridLook(QAbstractItemView* view);

@@ -1,4 +1,5 @@
 #include "shell/signin.h"
+#include "shell/controls.h"
 #include "store/errors.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -19,18 +20,6 @@ namespace {
 const QString kRememberFile = QStringLiteral("info.cvs");
 const QString kMarkerFile = QStringLiteral("nombre.oen");
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// The text of a password as it is stored and compared.
-QString trimmedPassword(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b).unicode() < 33)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() < 33)
-        --e;
-    return s.mid(b, e - b);
-}
 
 QString firstLine(const QString& storedName)
 {
@@ -103,7 +92,7 @@ QString plainField(const QByteArray& bytes)
 QString passwordDigest(const QString& password)
 {
     return QString::fromLatin1(
-        QCryptographicHash::hash(trimmedPassword(password).toUtf8(), QCryptographicHash::Md5).toHex());
+        QCryptographicHash::hash(trimControl(password).toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 QString firstFieldOf(const QString& storedName)

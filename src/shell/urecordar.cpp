@@ -2,6 +2,7 @@
 #include "shell/controls.h"
 #include "shell/dialogs.h"
 #include "shell/guard.h"
+#include "shell/listkit.h"
 #include "shell/signin.h"
 #include "store/ubase.h"
 
@@ -24,9 +25,7 @@ Tfrecordar::Tfrecordar(QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(22, 18, 22, 16);
     v->setSpacing(12);
-    auto* heading = new QLabel(QStringLiteral("Restablecer contraseña"), this);
-    heading->setObjectName(QStringLiteral("Label1"));
-    heading->setProperty("heading", true);
+    auto* heading = headingLabel(this, QStringLiteral("Label1"), QStringLiteral("Restablecer contraseña"));
     heading->setAlignment(Qt::AlignCenter);
     v->addWidget(heading);
 
@@ -34,13 +33,7 @@ Tfrecordar::Tfrecordar(QWidget* parent) : QDialog(parent)
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setVerticalSpacing(10);
     auto edit = [this](const char* name, const QString& hint, int maxLength, bool password) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(maxLength);
-        if (password)
-            e->setEchoMode(QLineEdit::Password);
-        setHint(e, hint);
-        return e;
+        return hintedEdit(this, QString::fromLatin1(name), hint, maxLength, password);
     };
     // The same limits as the login screen, so a reset password can be typed
     // there.

@@ -2,6 +2,7 @@
 #include "shell/controls.h"
 #include "shell/dialogs.h"
 #include "shell/guard.h"
+#include "shell/listkit.h"
 #include "shell/registry.h"
 #include "shell/signin.h"
 #include "store/ubase.h"
@@ -39,9 +40,7 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(22, 18, 22, 16);
     v->setSpacing(10);
-    auto* heading = new QLabel(QStringLiteral("Crea, modifica o elimina usuarios"), this);
-    heading->setObjectName(QStringLiteral("Label6"));
-    heading->setProperty("heading", true);
+    auto* heading = headingLabel(this, QStringLiteral("Label6"), QStringLiteral("Crea, modifica o elimina usuarios"));
     v->addWidget(heading);
     auto* intro = new QLabel(QStringLiteral("Llene los campos para crear un nuevo usuario o para modificar\nuno existente"), this);
     intro->setObjectName(QStringLiteral("Label7"));
@@ -51,13 +50,7 @@ TFUsuarios::TFUsuarios(QWidget* parent) : QDialog(parent)
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
     auto edit = [this](const char* name, const QString& hint, int maxLength, bool password) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(maxLength);
-        if (password)
-            e->setEchoMode(QLineEdit::Password);
-        setHint(e, hint);
-        return e;
+        return hintedEdit(this, QString::fromLatin1(name), hint, maxLength, password);
     };
     // The limits of the login screen, so every user made here can sign in.
     E1 = edit("E1", QStringLiteral("Ingrese Nombre"), 50, false);

@@ -1,6 +1,7 @@
 #include "shell/uverusuarios.h"
 #include "shell/controls.h"
 #include "shell/guard.h"
+#include "shell/listkit.h"
 #include "store/ubase.h"
 
 #include <QHBoxLayout>
@@ -21,9 +22,7 @@ TFVerU::TFVerU(QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(18, 14, 18, 14);
     v->setSpacing(8);
-    auto* heading = new QLabel(QStringLiteral("Usuarios"), this);
-    heading->setObjectName(QStringLiteral("Label1"));
-    heading->setProperty("heading", true);
+    auto* heading = headingLabel(this, QStringLiteral("Label1"), QStringLiteral("Usuarios"));
     v->addWidget(heading);
     auto* intro = new QLabel(QStringLiteral("Aquí puede ver todos los usuarios existentes en el programa."), this);
     intro->setObjectName(QStringLiteral("Label2"));
