@@ -399,7 +399,6 @@ double parseQuantity(const QString& text)
 
 AssignResult assignIngredient(qint64 productId, qint64 code, const QString& quantityText)
 {
-    const double q = parseQuantity(quantityText);
     if (!productExists(productId))
         throw Error(QStringLiteral("PRODUCTO NO ENCONTRADO"));
     if (base().Scalar(QStringLiteral("SELECT 1 FROM ingredientes WHERE codingrediente = ?"), {code}).isNull())
@@ -410,6 +409,9 @@ AssignResult assignIngredient(qint64 productId, qint64 code, const QString& quan
                      {productId, code})
              .isNull())
         return AssignResult::AlreadyAssigned;
+    // The quantity is converted when it is written: an ingredient already in
+    // the recipe is reported first.
+    const double q = parseQuantity(quantityText);
     base().Exec(QStringLiteral("INSERT INTO producto_has_ingredientes (producto_idproducto, "
                                "ingredientes_codingrediente, cantidad) VALUES (?, ?, ?)"),
                 {productId, code, q});

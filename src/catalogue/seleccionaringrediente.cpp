@@ -114,8 +114,6 @@ void TFormseleccionaringredientes::AssignIngredient()
 {
     if (!ValidateControls({LB1, E2}))
         return;
-    const double quantity = parseQuantity(E2->text());
-    Q_UNUSED(quantity);
     std::optional<qint64> product = m_productId;
     if (!product)
         product = productIdByName(m_productName);

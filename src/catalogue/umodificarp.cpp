@@ -132,12 +132,20 @@ void TFModificarP::OpenRecipeEditor(int tag, const QString& title, qint64 produc
     E1->clear();
     E2->clear();
     LB1->clear();
+    E1->setEnabled(false);
     E1->setText(productNameById(productId));
-    LoadRecipeList();
+    fillRecipeList();
     exec();
 }
 
 void TFModificarP::LoadRecipeList()
+{
+    // The name box stays read-only: its text is only shown.
+    E1->setEnabled(true);
+    fillRecipeList();
+}
+
+void TFModificarP::fillRecipeList()
 {
     const QSignalBlocker block(LB1);
     LB1->clear();

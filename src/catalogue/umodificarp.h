@@ -38,6 +38,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Refills the list with the recipe's ingredient names.
+    void fillRecipeList();
     std::optional<qint64> selectedCode() const;
 
     qint64 m_productId = 0;

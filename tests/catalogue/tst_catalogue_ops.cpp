@@ -189,6 +189,8 @@ private Q_SLOTS:
         const qint64 hielo = *ingredientCodeByName(QStringLiteral("Tomate"));
         QCOMPARE(assignIngredient(gaseosa, hielo, "1"), AssignResult::Assigned);
         QCOMPARE(assignIngredient(gaseosa, hielo, "2"), AssignResult::AlreadyAssigned);
+        // An ingredient already in the recipe is reported before its quantity is read.
+        QCOMPARE(assignIngredient(gaseosa, hielo, "1,2,3"), AssignResult::AlreadyAssigned);
         QCOMPARE(assignIngredient(jugo, hielo, "1"), AssignResult::Assigned);
         QCOMPARE(fx.value(QStringLiteral("SELECT cantidad FROM producto_has_ingredientes WHERE producto_idproducto = %1 "
                                          "AND ingredientes_codingrediente = %2")

@@ -376,6 +376,10 @@ private Q_SLOTS:
             d->BGRAButton12->click();
             for (int i = 0; i < d->LB1->count(); ++i)
                 afterRemove << d->LB1->item(i)->text();
+            // Reloading the list enables the name box, which stays read-only.
+            QVERIFY(d->E1->isEnabled());
+            QVERIFY(d->E1->isReadOnly());
+            QCOMPARE(d->E1->text(), QStringLiteral("Perro clasico"));
             // Add one through the selection window.
             tk::whenModal([&](QWidget* m2) {
                 auto* s = qobject_cast<TFormseleccionaringredientes*>(m2);
@@ -407,6 +411,16 @@ private Q_SLOTS:
                  (QList<QStringList>{{"6", "1.0"}, {"11", "10.0"}, {"3", "2.0"}}));
         QCOMPARE(w->E0->text(), QString());
         QCOMPARE(w->E1->text(), QString());
+
+        // The next opening shows the name box disabled again.
+        bool enabledAtOpening = true;
+        tk::whenModal([&](QWidget* m) {
+            auto* d = qobject_cast<TFModificarP*>(m);
+            enabledAtOpening = d->E1->isEnabled();
+            d->b2->click();
+        });
+        win<TFModificarP>()->OpenRecipeEditor(0, QStringLiteral("Trivanta v1.1 - Modificar Producto"), 3);
+        QVERIFY(!enabledAtOpening);
     }
 
     void recipeEditorRefusals()
@@ -449,7 +463,10 @@ private Q_SLOTS:
             d->B3->click();                                     // no quantity
             QTest::keyClicks(d->E2, QStringLiteral("1a,2,3"));  // letters dropped
             QCOMPARE(d->E2->text(), QStringLiteral("1,2,3"));
+            d->B3->click();                                     // already in the recipe, before the quantity
+            ck::selectItem(d->LB1, QStringLiteral("Queso"));
             d->B3->click();                                     // not a number
+            ck::selectItem(d->LB1, QStringLiteral("Salchicha"));
             d->E2->setText(QStringLiteral("1"));
             d->B3->click();                                     // already in the recipe
             QTest::keyClicks(d->E1, QStringLiteral("pan 7"));
@@ -473,8 +490,8 @@ private Q_SLOTS:
         QCOMPARE(typedSearch, QStringLiteral("pan "));
         QCOMPARE(fx.dialogs.texts(),
                  (QStringList{"Seleccione Ingrediente", "Digite Cantidad Del Ingrediente",
-                              "La cantidad \"1,2,3\" no es un número válido", "INGREDIENTE YA ASIGNADO A ESTE PRODUCTO",
-                              "NO SE ENCONTRÓ EL INGREDIENTE"}));
+                              "INGREDIENTE YA ASIGNADO A ESTE PRODUCTO", "La cantidad \"1,2,3\" no es un número válido",
+                              "INGREDIENTE YA ASIGNADO A ESTE PRODUCTO", "NO SE ENCONTRÓ EL INGREDIENTE"}));
         QCOMPARE(fx.value("SELECT COUNT(*) FROM producto_has_ingredientes WHERE producto_idproducto = 3"),
                  QStringLiteral("3"));
     }
