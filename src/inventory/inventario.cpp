@@ -519,10 +519,19 @@ void TFinventario::DeleteAllIngredients()
 
 void TFinventario::OpenInventory()
 {
+    // Hiding the bar gives the list its room back at once, not only at the
+    // next pass of the event loop.
     struct HideBar {
         QProgressBar* bar;
-        ~HideBar() { bar->hide(); }
-    } hideBar{ProgressBar1};
+        QLayout* layout;
+        void operator()() const
+        {
+            bar->hide();
+            if (layout)
+                layout->activate();
+        }
+        ~HideBar() { (*this)(); }
+    } hideBar{ProgressBar1, content()->layout()};
     const QString message = trv::openInventory(base(), [this](int done, int total) {
         if (done == 0) {
             ProgressBar1->setRange(0, qMax(total, 1));
@@ -532,7 +541,7 @@ void TFinventario::OpenInventory()
             ProgressBar1->setValue(done);
         }
     });
-    ProgressBar1->hide();
+    hideBar();
     dialogs().Info(message);
 }
 

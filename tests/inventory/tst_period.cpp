@@ -32,11 +32,15 @@ private Q_SLOTS:
     {
         tk::Fixture fx(true);
         TFinventario* w = ik::openScreen();
+        auto* grid = tk::child<QTableView>(w, "DBG");
+        const QRect gridBefore = grid->geometry();
         ik::click(w, "B11");
         QCOMPARE(fx.dialogs.texts(), QStringList({"INVENTARIO ABIERTO"}));
         QCOMPARE(state(), QStringLiteral("A"));
         QCOMPARE(date(), ik::today());
         QVERIFY(!tk::child<QProgressBar>(w, "ProgressBar1")->isVisible());
+        // The bar's room goes back to the list as soon as the opening ends.
+        QCOMPARE(grid->geometry(), gridBefore);
         QCOMPARE(fx.value("SELECT COUNT(*) FROM gastos"), QStringLiteral("14"));
         QCOMPARE(fx.rows("SELECT ingredientes_nom, ingredientes_codingrediente, fecha, cantini, cantfin, gastado "
                          "FROM gastos WHERE ingredientes_codingrediente = 4"),
