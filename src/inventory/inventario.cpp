@@ -83,7 +83,13 @@ QString TIngredientListModel::fieldName(int column) const
 
 void TIngredientListModel::refreshThresholds()
 {
-    m_thresholds = readStockThresholds();
+    // Read while the grid is drawn, where no error may escape: a settings
+    // file that cannot be read draws with the default thresholds.
+    try {
+        m_thresholds = readStockThresholds();
+    } catch (const trv::Error&) {
+        m_thresholds = StockThresholds{};
+    }
 }
 
 bool TIngredientListModel::eventFilter(QObject* o, QEvent* e)

@@ -142,6 +142,25 @@ private Q_SLOTS:
         QCOMPARE(grid->model()->data(idx, Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
     }
 
+    // Drawing the list never lets an error out of the paint: a settings file
+    // that cannot be read draws with the default thresholds.
+    void unreadableSettingsDrawWithDefaults()
+    {
+        tk::Fixture fx;
+        trv::writeFileAtomically(fx.path("Config.ini"), "[advertencia]\nmaximo=20\nminimo=6\n[alerta]\nmax=5\n");
+        QFile::setPermissions(fx.path("Config.ini"), QFileDevice::Permissions());
+        if (QFileInfo(fx.path("Config.ini")).isReadable())
+            QSKIP("running as a user that reads unreadable files");
+        fx.exec("INSERT INTO ingredientes VALUES (NULL, 'Harina', 1000, '2026-01-01', '2030-01-01', 'Gramos')");
+        fx.exec("INSERT INTO ingredientes VALUES (NULL, 'Tomate', 5, '2026-01-01', '2030-01-01', 'Unidad')");
+        TFinventario* w = ik::openScreen();
+        QTableView* grid = tk::child<QTableView>(w, "DBG");
+        grid->viewport()->grab();
+        const QModelIndex idx = grid->model()->index(1, 0);
+        QCOMPARE(grid->model()->data(idx, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+        QFile::setPermissions(fx.path("Config.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
     void listColumns()
     {
         tk::Fixture fx;
