@@ -452,9 +452,13 @@ void TFinventario::AddIngredient()
     if (!ValidateControls({E2, E3, DE1, DE2, CB1}))
         return;
     Tbase& db = base();
-    const bool exists = !db.Scalar(QStringLiteral("SELECT 1 FROM ingredientes WHERE nom = ? COLLATE NOCASE LIMIT 1"),
-                                   {E2->text()})
-                             .isNull();
+    // Letter case is ignored, for the "Ñ" a name may hold as well as for A to Z.
+    QString folded = E2->text();
+    folded.replace(QChar(0x00F1), QChar(0x00D1));
+    const bool exists =
+        !db.Scalar(QStringLiteral("SELECT 1 FROM ingredientes WHERE replace(nom, 'ñ', 'Ñ') = ? COLLATE NOCASE LIMIT 1"),
+                   {folded})
+             .isNull();
     if (exists) {
         dialogs().Info(QStringLiteral("CÓDIGO DE INGREDIENTE YA EXISTE"));
     } else {

@@ -305,7 +305,10 @@ private Q_SLOTS:
         QCOMPARE(fx.rows("SELECT nom, cantidad, fechaingreso, fechaven, unidad FROM ingredientes WHERE codingrediente = 15"),
                  QList<QStringList>({{"Cebolla ñ1", "7.5", ik::today(), "2027-03-01", "Gramos"}}));
         QVERIFY(e2->text().isEmpty());
+        QVERIFY(e3->text().isEmpty());
+        QCOMPARE(de2->storedText(), ik::today());
         QCOMPARE(cb->currentIndex(), -1);
+        QCOMPARE(w->focusWidget(), e2);
         QCOMPARE(ik::listedNames().size(), 15);
 
         // A name another ingredient has, in other capitals.
@@ -317,6 +320,18 @@ private Q_SLOTS:
         QCOMPARE(fx.dialogs.texts(), QStringList({"CÓDIGO DE INGREDIENTE YA EXISTE"}));
         QCOMPARE(fx.value("SELECT COUNT(*) FROM ingredientes"), QStringLiteral("15"));
         QVERIFY(e2->text().isEmpty());
+        QCOMPARE(cb->currentIndex(), -1);
+        QCOMPARE(w->focusWidget(), e2);
+
+        // The "Ñ" of a name counts in either case too.
+        fx.exec("INSERT INTO ingredientes VALUES (NULL, 'Piña', 4, '2026-01-01', '2030-01-01', 'Unidad')");
+        fx.dialogs.clear();
+        e2->setText(QStringLiteral("PIÑA"));
+        QTest::keyClicks(e3, "3");
+        cb->setCurrentIndex(0);
+        ik::click(w, "B2");
+        QCOMPARE(fx.dialogs.texts(), QStringList({"CÓDIGO DE INGREDIENTE YA EXISTE"}));
+        QCOMPARE(fx.value("SELECT COUNT(*) FROM ingredientes"), QStringLiteral("16"));
 
         // A quantity that is no number: error, nothing stored.
         fx.dialogs.clear();
@@ -344,6 +359,7 @@ private Q_SLOTS:
         QCOMPARE(fx.dialogs.texts(), QStringList({"INGREDIENTE NO ENCONTRADO"}));
         QVERIFY(e2->text().isEmpty());
         QCOMPARE(cb->currentIndex(), -1);
+        QCOMPARE(w->focusWidget(), tk::child<QLineEdit>(w, "E0"));
 
         QVERIFY(ik::moveTo("Queso"));
         ik::click(w, "B9");
@@ -353,6 +369,7 @@ private Q_SLOTS:
         QCOMPARE(cb->currentText(), QStringLiteral("Porcion"));
         e2->setText("Tomate");  // names are not checked on modify
         e3->setText("12,25");
+        tk::child<QLineEdit>(w, "E0")->setText("que");
         fx.dialogs.clear();
         ik::click(w, "BGRAButton2");
         QCOMPARE(fx.dialogs.texts(), QStringList({"INGREDIENTE MODIFICADO"}));
@@ -361,6 +378,8 @@ private Q_SLOTS:
         QVERIFY(w->editingCode().isEmpty());
         QVERIFY(e2->text().isEmpty());
         QCOMPARE(cb->currentText(), QStringLiteral("Porcion"));  // the unit keeps its choice
+        QCOMPARE(w->focusWidget(), tk::child<QLineEdit>(w, "E0"));
+        QVERIFY(tk::child<QLineEdit>(w, "E0")->text().isEmpty());
 
         // Bad quantity: error, row unchanged.
         QVERIFY(ik::moveTo("Tomate"));
