@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QMenu>
 
 using trv::StockLevel;
 using trv::StockThresholds;
@@ -426,7 +427,8 @@ private Q_SLOTS:
         fx.dialogs.clear();
         ik::click(w, "B10");
         ik::click(w, "B9");
-        QCOMPARE(fx.dialogs.texts(), QStringList({"NO HAY NINGÚN INGREDIENTE EN LA LISTA", "NO HAY NINGÚN INGREDIENTE EN LA LISTA"}));
+        ik::click(w, "B14");
+        QCOMPARE(fx.dialogs.texts(), QStringList(3, "NO HAY NINGÚN INGREDIENTE EN LA LISTA"));
     }
 
     void employeeOnlyLooks()
@@ -437,11 +439,16 @@ private Q_SLOTS:
             auto* b = tk::child<QWidget>(w, name);
             QVERIFY2(!b->isVisible() && !b->isEnabled(), name);
         }
-        for (const char* name : {"E2", "E3", "DE1", "DE2", "CB1", "B9", "B13", "Ebajas", "B14", "LabelBajas"})
+        for (const char* name : {"E2", "E3", "DE1", "DE2", "CB1", "B9", "B13", "Ebajas", "B14", "LabelBajas",
+                                 "LabelE2", "LabelE3", "LabelDE1", "LabelDE2", "LabelCB1", "PanelIngrediente",
+                                 "PanelBajas"})
             QVERIFY2(!tk::child<QWidget>(w, name)->isVisible(), name);
-        for (const char* name : {"B11", "B12", "E0", "BGRAButton10", "DBG"})
-            QVERIFY2(tk::child<QWidget>(w, name)->isVisible(), name);
+        for (const char* name : {"B11", "B12", "E0", "BGRAButton10", "BGRAButton11", "DBG", "B3", "B4", "B5", "B7"})
+            QVERIFY2(tk::child<QWidget>(w, name)->isVisible() && tk::child<QWidget>(w, name)->isEnabled(), name);
         QVERIFY(!w->menuAction("MenuItem21")->isVisible());
+        QVERIFY(!w->menuAction("MenuItem21")->isEnabled());
+        QVERIFY(!tk::child<QMenu>(w, "musuario")->menuAction()->isVisible());
+        QVERIFY(!tk::child<QMenu>(w, "musuario")->menuAction()->isEnabled());
 
         // The same screen for an administrator shows everything again.
         w = ik::openScreen("Administrador");

@@ -111,6 +111,47 @@ private Q_SLOTS:
         QCOMPARE(state(), stAfterClose);
     }
 
+    // Closing from each state, on its own: the message, the state left and
+    // no table touched.
+    void closeFromEachState_data()
+    {
+        QTest::addColumn<QString>("st");  // "-" : no key at all
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stAfter");
+        QTest::addColumn<QString>("dateAfter");
+        const QString d = "2026-01-01";
+        QTest::newRow("C") << "C" << "INVENTARIO YA ESTÁ CERRADO" << "C" << d;
+        QTest::newRow("A") << "A" << "INVENTARIO CERRADO" << "C" << "";
+        QTest::newRow("N") << "N"
+                           << "NO TIENE LA OPCION HABILITADA VAYA AL MENÚ ARCHIVO PREFERENCIAS PARA HABILITARLA" << "N"
+                           << d;
+        QTest::newRow("missing") << "-"
+                                 << "NO TIENE LA OPCION HABILITADA VAYA AL MENÚ ARCHIVO PREFERENCIAS PARA HABILITARLA"
+                                 << "" << "";
+    }
+    void closeFromEachState()
+    {
+        QFETCH(QString, st);
+        QFETCH(QString, message);
+        QFETCH(QString, stAfter);
+        QFETCH(QString, dateAfter);
+        tk::Fixture fx(true);
+        if (st == "-")
+            QFile::remove(fx.path("Config.ini"));
+        else
+            setState(st, "2026-01-01");
+        fx.exec("INSERT INTO gastos VALUES (NULL, 'Tomate', 4, '2026-01-01', 12, 10, 2)");
+        TFinventario* w = ik::openScreen();
+        ik::click(w, "B12");
+        QCOMPARE(fx.dialogs.texts(), QStringList({message}));
+        QCOMPARE(state(), stAfter);
+        QCOMPARE(date(), dateAfter);
+        QCOMPARE(fx.rows("SELECT ingredientes_nom, fecha, cantini, cantfin, gastado FROM gastos"),
+                 QList<QStringList>({{"Tomate", "2026-01-01", "12.0", "10.0", "2.0"}}));
+        if (st == "-")
+            QVERIFY(!QFile::exists(fx.path("Config.ini")));
+    }
+
     void writeOff_data()
     {
         QTest::addColumn<QString>("st");
