@@ -5,7 +5,10 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
+
+#include <array>
 
 using trv::StockLevel;
 using trv::StockThresholds;
@@ -160,6 +163,59 @@ private Q_SLOTS:
         const QModelIndex idx = grid->model()->index(1, 0);
         QCOMPARE(grid->model()->data(idx, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
         QFile::setPermissions(fx.path("Config.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // The texts of the screen as the user reads them: heading, labels, hints
+    // and captions.
+    void screenTexts()
+    {
+        tk::Fixture fx;
+        auto* fresh = trv::win<TFinventario>();
+        QCOMPARE(fresh->windowTitle(), QStringLiteral("Trivanta v1.0 - Inventario"));
+        QVERIFY(fresh->minimumWidth() >= 800 && fresh->minimumHeight() >= 600);
+        TFinventario* w = ik::openScreen();
+        QCOMPARE(tk::child<QLabel>(w, "BGRALabel1")->text(), QStringLiteral("Agregar / modificar ingrediente"));
+        const QList<std::array<const char*, 3>> fields = {
+            {"E2", "Nombre ingrediente", "Nombre Del Ingrediente"},
+            {"E3", "Cantidad", "Cantidad Del Ingrediente"},
+            {"DE1", "Fecha ingreso", "Fecha De Ingreso"},
+            {"DE2", "Fecha vencimiento", "Fecha De Vencimiento"},
+            {"CB1", "Unidad de medida", "Seleccione Unidad De Medida"},
+            {"Ebajas", "No. Bajas", "Número de bajas"},
+        };
+        for (const auto& f : fields) {
+            QWidget* c = tk::child<QWidget>(w, f[0]);
+            QVERIFY2(c, f[0]);
+            QCOMPARE(c->toolTip(), QString::fromUtf8(f[2]));
+            QStringList labels;
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (l->buddy() == c)
+                    labels << l->text();
+            QCOMPARE(labels, QStringList({QString::fromUtf8(f[1])}));
+        }
+        QCOMPARE(tk::child<QLineEdit>(w, "E2")->maxLength(), 30);
+        auto* cb = tk::child<QComboBox>(w, "CB1");
+        QVERIFY(!cb->isEditable());
+        QStringList units;
+        for (int i = 0; i < cb->count(); ++i)
+            units << cb->itemText(i);
+        QCOMPARE(units, QStringList({"Unidad", "Kilogramos", "Gramos", "Libra", "CC", "Onzas", "Porcion"}));
+        const QList<std::array<const char*, 3>> buttons = {
+            {"B2", "Agregar", "Agregar ingrediente"},       {"BGRAButton2", "Modificar", "modificar ingrediente"},
+            {"B11", nullptr, "Abrir inventario"},          {"B12", nullptr, "Cerrar inventario"},
+            {"B13", nullptr, "Agregar bajas"},             {"B14", nullptr, "Mostrar bajas"},
+        };
+        for (const auto& b : buttons) {
+            auto* button = tk::child<QPushButton>(w, b[0]);
+            QVERIFY2(button, b[0]);
+            QCOMPARE(button->toolTip(), QString::fromUtf8(b[2]));
+            if (b[1])
+                QCOMPARE(button->text(), QString::fromUtf8(b[1]));
+        }
+        QStringList tabs;
+        for (const char* name : {"BPV", "b6", "BG7", "BG8", "BG9"})
+            tabs << tk::child<QPushButton>(w, name)->text();
+        QCOMPARE(tabs, QStringList({"P. Venta", "Inventario", "Productos", "Clientes", "Categorías"}));
     }
 
     void listColumns()

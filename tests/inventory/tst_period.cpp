@@ -272,6 +272,15 @@ private Q_SLOTS:
             ran = true;
             QCOMPARE(m->metaObject()->className(), "TFdetallebajas");
             QCOMPARE(m->windowTitle(), QStringLiteral("Trivanta v1.1 - Detalle de bajas"));
+            QStringList texts;
+            for (QLabel* l : m->findChildren<QLabel*>())
+                texts << l->text();
+            QVERIFY(texts.contains("Detalle de bajas"));
+            QVERIFY(texts.contains("Aquí se muestran las bajas del imngrediente seleccionado"));
+            QCOMPARE(tk::child<QPushButton>(m, "BGRAButton10")->toolTip(), QStringLiteral("Buscar"));
+            QCOMPARE(tk::child<QPushButton>(m, "BGRAButton11")->toolTip(), QStringLiteral("Reestablecer"));
+            QCOMPARE(tk::child<QPushButton>(m, "B3")->text(), QStringLiteral("Aceptar"));
+            QCOMPARE(tk::child<QPushButton>(m, "B3")->toolTip(), QStringLiteral("Aceptar"));
             auto* g = tk::child<QTableView>(m, "DBGrid1");
             QCOMPARE(g->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Fecha"));
             QCOMPARE(g->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Bajas"));
