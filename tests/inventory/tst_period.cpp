@@ -18,6 +18,13 @@ QString date()
 {
     return trv::iniRead("inventario", "fechainv");
 }
+// The messages of the period, as the user reads them.
+const QString kAlreadyOpen = QStringLiteral("YA ESTA ABIERTO EL INVENTARIO O HABILIETE LA OPCIÓN EN PREFERENCIAS");
+const QString kNotEnabled =
+    QStringLiteral("NO TIENE LA OPCION HABILITADA VAYA AL MENÚ ARCHIVO PREFERENCIAS PARA HABILITARLA");
+const QString kMustOpen = QStringLiteral("DEBE ABRIR EL INVENTARIO O DESHABILITAR LA OPCIÓN EN PREFERENCIAS");
+const QString kNotNumber = QStringLiteral(
+    "EL NÚMERO DE BAJAS NO ES VÁLIDO: DIGITE UNA CANTIDAD MAYOR QUE CERO, CON COMA PARA LOS DECIMALES");
 void setState(const QString& s, const QString& d)
 {
     trv::iniWrite("inventario", "controlinv", s);
@@ -81,11 +88,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("openMsg");
         QTest::addColumn<QString>("closeMsg");
         QTest::addColumn<QString>("stAfterClose");
-        QTest::newRow("N") << "N" << trv::kMsgAlreadyOpen << trv::kMsgNotEnabled << "N";
-        QTest::newRow("A") << "A" << trv::kMsgAlreadyOpen << trv::kMsgClosed << "C";
-        QTest::newRow("C") << "C" << trv::kMsgOpened << trv::kMsgClosed << "C";
-        QTest::newRow("missing") << "-" << trv::kMsgAlreadyOpen << trv::kMsgNotEnabled << "";
-        QTest::newRow("garbage") << "x" << trv::kMsgAlreadyOpen << trv::kMsgNotEnabled << "x";
+        QTest::newRow("N") << "N" << kAlreadyOpen << kNotEnabled << "N";
+        QTest::newRow("A") << "A" << kAlreadyOpen << QStringLiteral("INVENTARIO CERRADO") << "C";
+        QTest::newRow("C") << "C" << QStringLiteral("INVENTARIO ABIERTO") << QStringLiteral("INVENTARIO CERRADO") << "C";
+        QTest::newRow("missing") << "-" << kAlreadyOpen << kNotEnabled << "";
+        QTest::newRow("garbage") << "x" << kAlreadyOpen << kNotEnabled << "x";
     }
     void refusals()
     {
@@ -101,7 +108,7 @@ private Q_SLOTS:
         TFinventario* w = ik::openScreen();
         ik::click(w, "B11");
         QCOMPARE(fx.dialogs.texts(), QStringList({openMsg}));
-        if (openMsg != trv::kMsgOpened)
+        if (openMsg != QStringLiteral("INVENTARIO ABIERTO"))
             QCOMPARE(fx.value("SELECT COUNT(*) FROM gastos"), QStringLiteral("0"));
         if (st == "C")
             QCOMPARE(state(), QStringLiteral("A"));
@@ -204,13 +211,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("keepsSelection");
-        QTest::newRow("nothing selected") << "A" << false << "3" << trv::kMsgSelectFirst << true;
-        QTest::newRow("closed") << "C" << true << "3" << trv::kMsgMustOpen << true;
-        QTest::newRow("no state") << "" << true << "3" << trv::kMsgMustOpen << true;
-        QTest::newRow("two commas") << "A" << true << "1,2,3" << trv::kMsgWriteOffNotNumber << true;
-        QTest::newRow("letters") << "A" << true << "abc" << trv::kMsgWriteOffNotNumber << true;
-        QTest::newRow("zero") << "A" << true << "0" << trv::kMsgWriteOffNotNumber << true;
-        QTest::newRow("negative") << "A" << true << "-2" << trv::kMsgWriteOffNotNumber << true;
+        QTest::newRow("nothing selected") << "A" << false << "3" << QStringLiteral("DEBE SELECCIONAR UN INGREDIENTE PRIMERO") << true;
+        QTest::newRow("closed") << "C" << true << "3" << kMustOpen << true;
+        QTest::newRow("no state") << "" << true << "3" << kMustOpen << true;
+        QTest::newRow("two commas") << "A" << true << "1,2,3" << kNotNumber << true;
+        QTest::newRow("letters") << "A" << true << "abc" << kNotNumber << true;
+        QTest::newRow("zero") << "A" << true << "0" << kNotNumber << true;
+        QTest::newRow("negative") << "A" << true << "-2" << kNotNumber << true;
         QTest::newRow("blank") << "A" << true << "   " << QStringLiteral("Número de bajas") << false;
     }
     void writeOffRefusals()
@@ -236,6 +243,8 @@ private Q_SLOTS:
         QCOMPARE(fx.value("SELECT cantfin FROM gastos"), QStringLiteral("12.0"));
         if (select)
             QCOMPARE(w->editingCode().isEmpty(), !keepsSelection);
+        if (message == kNotNumber || message == QStringLiteral("Número de bajas"))
+            QCOMPARE(w->focusWidget(), tk::child<QLineEdit>(w, "Ebajas"));
     }
 
     // A failure while storing leaves neither the write-off nor the stock change.
