@@ -83,7 +83,13 @@ QString TIngredientListModel::fieldName(int column) const
 
 void TIngredientListModel::refreshThresholds()
 {
-    m_thresholds = readStockThresholds();
+    // Read while the grid is drawn, where no error may escape: a settings
+    // file that cannot be read draws with the default thresholds.
+    try {
+        m_thresholds = readStockThresholds();
+    } catch (const trv::Error&) {
+        m_thresholds = StockThresholds{};
+    }
 }
 
 bool TIngredientListModel::eventFilter(QObject* o, QEvent* e)
@@ -446,9 +452,13 @@ void TFinventario::AddIngredient()
     if (!ValidateControls({E2, E3, DE1, DE2, CB1}))
         return;
     Tbase& db = base();
-    const bool exists = !db.Scalar(QStringLiteral("SELECT 1 FROM ingredientes WHERE nom = ? COLLATE NOCASE LIMIT 1"),
-                                   {E2->text()})
-                             .isNull();
+    // Letter case is ignored, for the "Ñ" a name may hold as well as for A to Z.
+    QString folded = E2->text();
+    folded.replace(QChar(0x00F1), QChar(0x00D1));
+    const bool exists =
+        !db.Scalar(QStringLiteral("SELECT 1 FROM ingredientes WHERE replace(nom, 'ñ', 'Ñ') = ? COLLATE NOCASE LIMIT 1"),
+                   {folded})
+             .isNull();
     if (exists) {
         dialogs().Info(QStringLiteral("CÓDIGO DE INGREDIENTE YA EXISTE"));
     } else {
@@ -519,10 +529,19 @@ void TFinventario::DeleteAllIngredients()
 
 void TFinventario::OpenInventory()
 {
+    // Hiding the bar gives the list its room back at once, not only at the
+    // next pass of the event loop.
     struct HideBar {
         QProgressBar* bar;
-        ~HideBar() { bar->hide(); }
-    } hideBar{ProgressBar1};
+        QLayout* layout;
+        void operator()() const
+        {
+            bar->hide();
+            if (layout)
+                layout->activate();
+        }
+        ~HideBar() { (*this)(); }
+    } hideBar{ProgressBar1, content()->layout()};
     const QString message = trv::openInventory(base(), [this](int done, int total) {
         if (done == 0) {
             ProgressBar1->setRange(0, qMax(total, 1));
@@ -532,7 +551,7 @@ void TFinventario::OpenInventory()
             ProgressBar1->setValue(done);
         }
     });
-    ProgressBar1->hide();
+    hideBar();
     dialogs().Info(message);
 }
 

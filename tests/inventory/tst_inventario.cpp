@@ -5,6 +5,10 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
+
+#include <array>
 
 using trv::StockLevel;
 using trv::StockThresholds;
@@ -140,6 +144,78 @@ private Q_SLOTS:
         trv::iniWrite("alerta", "max", "5");
         grid->viewport()->grab();
         QCOMPARE(grid->model()->data(idx, Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    }
+
+    // Drawing the list never lets an error out of the paint: a settings file
+    // that cannot be read draws with the default thresholds.
+    void unreadableSettingsDrawWithDefaults()
+    {
+        tk::Fixture fx;
+        trv::writeFileAtomically(fx.path("Config.ini"), "[advertencia]\nmaximo=20\nminimo=6\n[alerta]\nmax=5\n");
+        QFile::setPermissions(fx.path("Config.ini"), QFileDevice::Permissions());
+        if (QFileInfo(fx.path("Config.ini")).isReadable())
+            QSKIP("running as a user that reads unreadable files");
+        fx.exec("INSERT INTO ingredientes VALUES (NULL, 'Harina', 1000, '2026-01-01', '2030-01-01', 'Gramos')");
+        fx.exec("INSERT INTO ingredientes VALUES (NULL, 'Tomate', 5, '2026-01-01', '2030-01-01', 'Unidad')");
+        TFinventario* w = ik::openScreen();
+        QTableView* grid = tk::child<QTableView>(w, "DBG");
+        grid->viewport()->grab();
+        const QModelIndex idx = grid->model()->index(1, 0);
+        QCOMPARE(grid->model()->data(idx, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+        QFile::setPermissions(fx.path("Config.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // The texts of the screen as the user reads them: heading, labels, hints
+    // and captions.
+    void screenTexts()
+    {
+        tk::Fixture fx;
+        auto* fresh = trv::win<TFinventario>();
+        QCOMPARE(fresh->windowTitle(), QStringLiteral("Trivanta v1.0 - Inventario"));
+        QVERIFY(fresh->minimumWidth() >= 800 && fresh->minimumHeight() >= 600);
+        TFinventario* w = ik::openScreen();
+        QCOMPARE(tk::child<QLabel>(w, "BGRALabel1")->text(), QStringLiteral("Agregar / modificar ingrediente"));
+        const QList<std::array<const char*, 3>> fields = {
+            {"E2", "Nombre ingrediente", "Nombre Del Ingrediente"},
+            {"E3", "Cantidad", "Cantidad Del Ingrediente"},
+            {"DE1", "Fecha ingreso", "Fecha De Ingreso"},
+            {"DE2", "Fecha vencimiento", "Fecha De Vencimiento"},
+            {"CB1", "Unidad de medida", "Seleccione Unidad De Medida"},
+            {"Ebajas", "No. Bajas", "Número de bajas"},
+        };
+        for (const auto& f : fields) {
+            QWidget* c = tk::child<QWidget>(w, f[0]);
+            QVERIFY2(c, f[0]);
+            QCOMPARE(c->toolTip(), QString::fromUtf8(f[2]));
+            QStringList labels;
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (l->buddy() == c)
+                    labels << l->text();
+            QCOMPARE(labels, QStringList({QString::fromUtf8(f[1])}));
+        }
+        QCOMPARE(tk::child<QLineEdit>(w, "E2")->maxLength(), 30);
+        auto* cb = tk::child<QComboBox>(w, "CB1");
+        QVERIFY(!cb->isEditable());
+        QStringList units;
+        for (int i = 0; i < cb->count(); ++i)
+            units << cb->itemText(i);
+        QCOMPARE(units, QStringList({"Unidad", "Kilogramos", "Gramos", "Libra", "CC", "Onzas", "Porcion"}));
+        const QList<std::array<const char*, 3>> buttons = {
+            {"B2", "Agregar", "Agregar ingrediente"},       {"BGRAButton2", "Modificar", "modificar ingrediente"},
+            {"B11", nullptr, "Abrir inventario"},          {"B12", nullptr, "Cerrar inventario"},
+            {"B13", nullptr, "Agregar bajas"},             {"B14", nullptr, "Mostrar bajas"},
+        };
+        for (const auto& b : buttons) {
+            auto* button = tk::child<QPushButton>(w, b[0]);
+            QVERIFY2(button, b[0]);
+            QCOMPARE(button->toolTip(), QString::fromUtf8(b[2]));
+            if (b[1])
+                QCOMPARE(button->text(), QString::fromUtf8(b[1]));
+        }
+        QStringList tabs;
+        for (const char* name : {"BPV", "b6", "BG7", "BG8", "BG9"})
+            tabs << tk::child<QPushButton>(w, name)->text();
+        QCOMPARE(tabs, QStringList({"P. Venta", "Inventario", "Productos", "Clientes", "Categorías"}));
     }
 
     void listColumns()
@@ -286,7 +362,10 @@ private Q_SLOTS:
         QCOMPARE(fx.rows("SELECT nom, cantidad, fechaingreso, fechaven, unidad FROM ingredientes WHERE codingrediente = 15"),
                  QList<QStringList>({{"Cebolla ñ1", "7.5", ik::today(), "2027-03-01", "Gramos"}}));
         QVERIFY(e2->text().isEmpty());
+        QVERIFY(e3->text().isEmpty());
+        QCOMPARE(de2->storedText(), ik::today());
         QCOMPARE(cb->currentIndex(), -1);
+        QCOMPARE(w->focusWidget(), e2);
         QCOMPARE(ik::listedNames().size(), 15);
 
         // A name another ingredient has, in other capitals.
@@ -298,6 +377,18 @@ private Q_SLOTS:
         QCOMPARE(fx.dialogs.texts(), QStringList({"CÓDIGO DE INGREDIENTE YA EXISTE"}));
         QCOMPARE(fx.value("SELECT COUNT(*) FROM ingredientes"), QStringLiteral("15"));
         QVERIFY(e2->text().isEmpty());
+        QCOMPARE(cb->currentIndex(), -1);
+        QCOMPARE(w->focusWidget(), e2);
+
+        // The "Ñ" of a name counts in either case too.
+        fx.exec("INSERT INTO ingredientes VALUES (NULL, 'Piña', 4, '2026-01-01', '2030-01-01', 'Unidad')");
+        fx.dialogs.clear();
+        e2->setText(QStringLiteral("PIÑA"));
+        QTest::keyClicks(e3, "3");
+        cb->setCurrentIndex(0);
+        ik::click(w, "B2");
+        QCOMPARE(fx.dialogs.texts(), QStringList({"CÓDIGO DE INGREDIENTE YA EXISTE"}));
+        QCOMPARE(fx.value("SELECT COUNT(*) FROM ingredientes"), QStringLiteral("16"));
 
         // A quantity that is no number: error, nothing stored.
         fx.dialogs.clear();
@@ -325,6 +416,7 @@ private Q_SLOTS:
         QCOMPARE(fx.dialogs.texts(), QStringList({"INGREDIENTE NO ENCONTRADO"}));
         QVERIFY(e2->text().isEmpty());
         QCOMPARE(cb->currentIndex(), -1);
+        QCOMPARE(w->focusWidget(), tk::child<QLineEdit>(w, "E0"));
 
         QVERIFY(ik::moveTo("Queso"));
         ik::click(w, "B9");
@@ -334,6 +426,7 @@ private Q_SLOTS:
         QCOMPARE(cb->currentText(), QStringLiteral("Porcion"));
         e2->setText("Tomate");  // names are not checked on modify
         e3->setText("12,25");
+        tk::child<QLineEdit>(w, "E0")->setText("que");
         fx.dialogs.clear();
         ik::click(w, "BGRAButton2");
         QCOMPARE(fx.dialogs.texts(), QStringList({"INGREDIENTE MODIFICADO"}));
@@ -342,6 +435,8 @@ private Q_SLOTS:
         QVERIFY(w->editingCode().isEmpty());
         QVERIFY(e2->text().isEmpty());
         QCOMPARE(cb->currentText(), QStringLiteral("Porcion"));  // the unit keeps its choice
+        QCOMPARE(w->focusWidget(), tk::child<QLineEdit>(w, "E0"));
+        QVERIFY(tk::child<QLineEdit>(w, "E0")->text().isEmpty());
 
         // Bad quantity: error, row unchanged.
         QVERIFY(ik::moveTo("Tomate"));
@@ -388,7 +483,8 @@ private Q_SLOTS:
         fx.dialogs.clear();
         ik::click(w, "B10");
         ik::click(w, "B9");
-        QCOMPARE(fx.dialogs.texts(), QStringList({"NO HAY NINGÚN INGREDIENTE EN LA LISTA", "NO HAY NINGÚN INGREDIENTE EN LA LISTA"}));
+        ik::click(w, "B14");
+        QCOMPARE(fx.dialogs.texts(), QStringList(3, "NO HAY NINGÚN INGREDIENTE EN LA LISTA"));
     }
 
     void employeeOnlyLooks()
@@ -399,11 +495,16 @@ private Q_SLOTS:
             auto* b = tk::child<QWidget>(w, name);
             QVERIFY2(!b->isVisible() && !b->isEnabled(), name);
         }
-        for (const char* name : {"E2", "E3", "DE1", "DE2", "CB1", "B9", "B13", "Ebajas", "B14", "LabelBajas"})
+        for (const char* name : {"E2", "E3", "DE1", "DE2", "CB1", "B9", "B13", "Ebajas", "B14", "LabelBajas",
+                                 "LabelE2", "LabelE3", "LabelDE1", "LabelDE2", "LabelCB1", "PanelIngrediente",
+                                 "PanelBajas"})
             QVERIFY2(!tk::child<QWidget>(w, name)->isVisible(), name);
-        for (const char* name : {"B11", "B12", "E0", "BGRAButton10", "DBG"})
-            QVERIFY2(tk::child<QWidget>(w, name)->isVisible(), name);
+        for (const char* name : {"B11", "B12", "E0", "BGRAButton10", "BGRAButton11", "DBG", "B3", "B4", "B5", "B7"})
+            QVERIFY2(tk::child<QWidget>(w, name)->isVisible() && tk::child<QWidget>(w, name)->isEnabled(), name);
         QVERIFY(!w->menuAction("MenuItem21")->isVisible());
+        QVERIFY(!w->menuAction("MenuItem21")->isEnabled());
+        QVERIFY(!tk::child<QMenu>(w, "musuario")->menuAction()->isVisible());
+        QVERIFY(!tk::child<QMenu>(w, "musuario")->menuAction()->isEnabled());
 
         // The same screen for an administrator shows everything again.
         w = ik::openScreen("Administrador");

@@ -18,6 +18,13 @@ QString date()
 {
     return trv::iniRead("inventario", "fechainv");
 }
+// The messages of the period, as the user reads them.
+const QString kAlreadyOpen = QStringLiteral("YA ESTA ABIERTO EL INVENTARIO O HABILIETE LA OPCIÓN EN PREFERENCIAS");
+const QString kNotEnabled =
+    QStringLiteral("NO TIENE LA OPCION HABILITADA VAYA AL MENÚ ARCHIVO PREFERENCIAS PARA HABILITARLA");
+const QString kMustOpen = QStringLiteral("DEBE ABRIR EL INVENTARIO O DESHABILITAR LA OPCIÓN EN PREFERENCIAS");
+const QString kNotNumber = QStringLiteral(
+    "EL NÚMERO DE BAJAS NO ES VÁLIDO: DIGITE UNA CANTIDAD MAYOR QUE CERO, CON COMA PARA LOS DECIMALES");
 void setState(const QString& s, const QString& d)
 {
     trv::iniWrite("inventario", "controlinv", s);
@@ -32,11 +39,15 @@ private Q_SLOTS:
     {
         tk::Fixture fx(true);
         TFinventario* w = ik::openScreen();
+        auto* grid = tk::child<QTableView>(w, "DBG");
+        const QRect gridBefore = grid->geometry();
         ik::click(w, "B11");
         QCOMPARE(fx.dialogs.texts(), QStringList({"INVENTARIO ABIERTO"}));
         QCOMPARE(state(), QStringLiteral("A"));
         QCOMPARE(date(), ik::today());
         QVERIFY(!tk::child<QProgressBar>(w, "ProgressBar1")->isVisible());
+        // The bar's room goes back to the list as soon as the opening ends.
+        QCOMPARE(grid->geometry(), gridBefore);
         QCOMPARE(fx.value("SELECT COUNT(*) FROM gastos"), QStringLiteral("14"));
         QCOMPARE(fx.rows("SELECT ingredientes_nom, ingredientes_codingrediente, fecha, cantini, cantfin, gastado "
                          "FROM gastos WHERE ingredientes_codingrediente = 4"),
@@ -77,11 +88,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("openMsg");
         QTest::addColumn<QString>("closeMsg");
         QTest::addColumn<QString>("stAfterClose");
-        QTest::newRow("N") << "N" << trv::kMsgAlreadyOpen << trv::kMsgNotEnabled << "N";
-        QTest::newRow("A") << "A" << trv::kMsgAlreadyOpen << trv::kMsgClosed << "C";
-        QTest::newRow("C") << "C" << trv::kMsgOpened << trv::kMsgClosed << "C";
-        QTest::newRow("missing") << "-" << trv::kMsgAlreadyOpen << trv::kMsgNotEnabled << "";
-        QTest::newRow("garbage") << "x" << trv::kMsgAlreadyOpen << trv::kMsgNotEnabled << "x";
+        QTest::newRow("N") << "N" << kAlreadyOpen << kNotEnabled << "N";
+        QTest::newRow("A") << "A" << kAlreadyOpen << QStringLiteral("INVENTARIO CERRADO") << "C";
+        QTest::newRow("C") << "C" << QStringLiteral("INVENTARIO ABIERTO") << QStringLiteral("INVENTARIO CERRADO") << "C";
+        QTest::newRow("missing") << "-" << kAlreadyOpen << kNotEnabled << "";
+        QTest::newRow("garbage") << "x" << kAlreadyOpen << kNotEnabled << "x";
     }
     void refusals()
     {
@@ -97,7 +108,7 @@ private Q_SLOTS:
         TFinventario* w = ik::openScreen();
         ik::click(w, "B11");
         QCOMPARE(fx.dialogs.texts(), QStringList({openMsg}));
-        if (openMsg != trv::kMsgOpened)
+        if (openMsg != QStringLiteral("INVENTARIO ABIERTO"))
             QCOMPARE(fx.value("SELECT COUNT(*) FROM gastos"), QStringLiteral("0"));
         if (st == "C")
             QCOMPARE(state(), QStringLiteral("A"));
@@ -105,6 +116,47 @@ private Q_SLOTS:
         ik::click(w, "B12");
         QCOMPARE(fx.dialogs.texts(), QStringList({closeMsg}));
         QCOMPARE(state(), stAfterClose);
+    }
+
+    // Closing from each state, on its own: the message, the state left and
+    // no table touched.
+    void closeFromEachState_data()
+    {
+        QTest::addColumn<QString>("st");  // "-" : no key at all
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stAfter");
+        QTest::addColumn<QString>("dateAfter");
+        const QString d = "2026-01-01";
+        QTest::newRow("C") << "C" << "INVENTARIO YA ESTÁ CERRADO" << "C" << d;
+        QTest::newRow("A") << "A" << "INVENTARIO CERRADO" << "C" << "";
+        QTest::newRow("N") << "N"
+                           << "NO TIENE LA OPCION HABILITADA VAYA AL MENÚ ARCHIVO PREFERENCIAS PARA HABILITARLA" << "N"
+                           << d;
+        QTest::newRow("missing") << "-"
+                                 << "NO TIENE LA OPCION HABILITADA VAYA AL MENÚ ARCHIVO PREFERENCIAS PARA HABILITARLA"
+                                 << "" << "";
+    }
+    void closeFromEachState()
+    {
+        QFETCH(QString, st);
+        QFETCH(QString, message);
+        QFETCH(QString, stAfter);
+        QFETCH(QString, dateAfter);
+        tk::Fixture fx(true);
+        if (st == "-")
+            QFile::remove(fx.path("Config.ini"));
+        else
+            setState(st, "2026-01-01");
+        fx.exec("INSERT INTO gastos VALUES (NULL, 'Tomate', 4, '2026-01-01', 12, 10, 2)");
+        TFinventario* w = ik::openScreen();
+        ik::click(w, "B12");
+        QCOMPARE(fx.dialogs.texts(), QStringList({message}));
+        QCOMPARE(state(), stAfter);
+        QCOMPARE(date(), dateAfter);
+        QCOMPARE(fx.rows("SELECT ingredientes_nom, fecha, cantini, cantfin, gastado FROM gastos"),
+                 QList<QStringList>({{"Tomate", "2026-01-01", "12.0", "10.0", "2.0"}}));
+        if (st == "-")
+            QVERIFY(!QFile::exists(fx.path("Config.ini")));
     }
 
     void writeOff_data()
@@ -159,13 +211,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("keepsSelection");
-        QTest::newRow("nothing selected") << "A" << false << "3" << trv::kMsgSelectFirst << true;
-        QTest::newRow("closed") << "C" << true << "3" << trv::kMsgMustOpen << true;
-        QTest::newRow("no state") << "" << true << "3" << trv::kMsgMustOpen << true;
-        QTest::newRow("two commas") << "A" << true << "1,2,3" << trv::kMsgWriteOffNotNumber << true;
-        QTest::newRow("letters") << "A" << true << "abc" << trv::kMsgWriteOffNotNumber << true;
-        QTest::newRow("zero") << "A" << true << "0" << trv::kMsgWriteOffNotNumber << true;
-        QTest::newRow("negative") << "A" << true << "-2" << trv::kMsgWriteOffNotNumber << true;
+        QTest::newRow("nothing selected") << "A" << false << "3" << QStringLiteral("DEBE SELECCIONAR UN INGREDIENTE PRIMERO") << true;
+        QTest::newRow("closed") << "C" << true << "3" << kMustOpen << true;
+        QTest::newRow("no state") << "" << true << "3" << kMustOpen << true;
+        QTest::newRow("two commas") << "A" << true << "1,2,3" << kNotNumber << true;
+        QTest::newRow("letters") << "A" << true << "abc" << kNotNumber << true;
+        QTest::newRow("zero") << "A" << true << "0" << kNotNumber << true;
+        QTest::newRow("negative") << "A" << true << "-2" << kNotNumber << true;
         QTest::newRow("blank") << "A" << true << "   " << QStringLiteral("Número de bajas") << false;
     }
     void writeOffRefusals()
@@ -191,6 +243,8 @@ private Q_SLOTS:
         QCOMPARE(fx.value("SELECT cantfin FROM gastos"), QStringLiteral("12.0"));
         if (select)
             QCOMPARE(w->editingCode().isEmpty(), !keepsSelection);
+        if (message == kNotNumber || message == QStringLiteral("Número de bajas"))
+            QCOMPARE(w->focusWidget(), tk::child<QLineEdit>(w, "Ebajas"));
     }
 
     // A failure while storing leaves neither the write-off nor the stock change.
@@ -227,6 +281,15 @@ private Q_SLOTS:
             ran = true;
             QCOMPARE(m->metaObject()->className(), "TFdetallebajas");
             QCOMPARE(m->windowTitle(), QStringLiteral("Trivanta v1.1 - Detalle de bajas"));
+            QStringList texts;
+            for (QLabel* l : m->findChildren<QLabel*>())
+                texts << l->text();
+            QVERIFY(texts.contains("Detalle de bajas"));
+            QVERIFY(texts.contains("Aquí se muestran las bajas del imngrediente seleccionado"));
+            QCOMPARE(tk::child<QPushButton>(m, "BGRAButton10")->toolTip(), QStringLiteral("Buscar"));
+            QCOMPARE(tk::child<QPushButton>(m, "BGRAButton11")->toolTip(), QStringLiteral("Reestablecer"));
+            QCOMPARE(tk::child<QPushButton>(m, "B3")->text(), QStringLiteral("Aceptar"));
+            QCOMPARE(tk::child<QPushButton>(m, "B3")->toolTip(), QStringLiteral("Aceptar"));
             auto* g = tk::child<QTableView>(m, "DBGrid1");
             QCOMPARE(g->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Fecha"));
             QCOMPARE(g->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Bajas"));
