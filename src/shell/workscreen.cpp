@@ -109,7 +109,7 @@ TWorkScreen::TWorkScreen(Screen which, QWidget* parent) : QMainWindow(parent), m
         *t = new QTimer(this);
         (*t)->setSingleShot(true);
         (*t)->setInterval(1);
-        connect(*t, &QTimer::timeout, this, [this] {
+        on(*t, &QTimer::timeout, this, [this] {
             // A screen hidden in the meantime stays hidden.
             if (isVisible())
                 showMaximized();
