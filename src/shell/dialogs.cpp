@@ -36,15 +36,19 @@ void setDialogs(Dialogs* d)
     current() = d;
 }
 
+// Messages are shown as plain text: a name or an error text holding "<"
+// is shown as it is, never read as markup.
 void QtDialogs::Info(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 void QtDialogs::Error(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -52,6 +56,7 @@ bool QtDialogs::Ask(const QString& text)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmación"), text, QMessageBox::Yes | QMessageBox::No,
                     parentWindow());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -390,8 +390,17 @@ int installPoTranslations(QCoreApplication& app, const QString& languagesDir, co
     const QDir dir(languagesDir);
     int installed = 0;
     for (const char* name : catalogues) {
-        const QString path = dir.filePath(QLatin1String(name) + QLatin1Char('.') + lang
-                                          + QLatin1String(".po"));
+        const QString fileName = QLatin1String(name) + QLatin1Char('.') + lang + QLatin1String(".po");
+        QString path = dir.filePath(fileName);
+        if (!QFileInfo::exists(path)) {
+            // File names compare without regard to letter case.
+            for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
+                if (entry.compare(fileName, Qt::CaseInsensitive) == 0) {
+                    path = dir.filePath(entry);
+                    break;
+                }
+            }
+        }
         auto* translator = new PoTranslator(&app);
         if (translator->loadPo(path) && QCoreApplication::installTranslator(translator))
             ++installed;

@@ -68,9 +68,10 @@ private:
 };
 
 // Loads "lclstrconsts.<lang>.po" and "lr_const.<lang>.po" from
-// `languagesDir` and installs a PoTranslator on `app` for each catalogue
-// that loaded; missing or unreadable files are skipped silently.  The
-// translators are children of `app`.  Returns how many were installed.
+// `languagesDir` (file names matched without regard to letter case) and
+// installs a PoTranslator on `app` for each catalogue that loaded; missing
+// or unreadable files are skipped silently.  The translators are children
+// of `app`.  Returns how many were installed.
 int installPoTranslations(QCoreApplication& app, const QString& languagesDir,
                           const QString& lang);
 

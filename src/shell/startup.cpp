@@ -23,7 +23,7 @@ void Starter::prepare(QApplication& app)
     QApplication::setApplicationName(QStringLiteral("Trivanta"));
     QApplication::setApplicationDisplayName(QStringLiteral("Trivanta"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/trivanta/trivanta.png")));
-    installPoTranslations(app, workDir() + QStringLiteral("/languages"), QStringLiteral("es"));
+    installPoTranslations(app, resolvePath(QStringLiteral("languages")), QStringLiteral("es"));
     applyRegionalSettings();
     applyLook(app);
 }

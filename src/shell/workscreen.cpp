@@ -9,6 +9,7 @@
 #include "shell/guard.h"
 #include "shell/pventas.h"
 #include "shell/registry.h"
+#include "store/errors.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/ubase.h"
@@ -108,7 +109,7 @@ TWorkScreen::TWorkScreen(Screen which, QWidget* parent) : QMainWindow(parent), m
         *t = new QTimer(this);
         (*t)->setSingleShot(true);
         (*t)->setInterval(1);
-        connect(*t, &QTimer::timeout, this, [this] {
+        on(*t, &QTimer::timeout, this, [this] {
             // A screen hidden in the meantime stays hidden.
             if (isVisible())
                 showMaximized();
@@ -316,6 +317,7 @@ void TWorkScreen::buildStatusBar()
     for (int i = 0; i < 4; ++i) {
         auto* l = new QLabel(bar);
         l->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        l->setTextFormat(Qt::PlainText);
         if (widths[i])
             l->setFixedWidth(widths[i]);
         bar->addWidget(l, widths[i] ? 0 : 1);
@@ -329,7 +331,15 @@ void TWorkScreen::T1Timer()
     const QDateTime now = QDateTime::currentDateTime();
     m_panels[1]->setText(shortDate(now.date()) + QLatin1Char(' ') + longTime(now.time()));
     m_panels[2]->setText(capsLockOn() ? QStringLiteral("MAYUS:ON") : QStringLiteral("MAYUS:OFF"));
-    const QString inv = iniRead(QStringLiteral("inventario"), QStringLiteral("controlinv"));
+    // The tick runs every second on every screen: a settings file that
+    // cannot be read leaves the panel as it was instead of raising an error
+    // box each second (the next action that needs the file reports it).
+    QString inv;
+    try {
+        inv = iniRead(QStringLiteral("inventario"), QStringLiteral("controlinv"));
+    } catch (const Error&) {
+        return;
+    }
     if (inv == QLatin1String("A"))
         m_panels[3]->setText(QStringLiteral("Inventario: Abierto"));
     else if (inv == QLatin1String("C"))

@@ -46,6 +46,14 @@ private Q_SLOTS:
         QVERIFY(fx.dialogs.texts("error").isEmpty());
     }
 
+    void catalogueFolderInOtherCapitals()
+    {
+        tk::Fixture fx(false, false);
+        QVERIFY(QDir(fx.dir.path()).rename("languages", "Languages"));
+        Starter::prepare(*qApp);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString("&Sí"));
+    }
+
     void missingDatabaseStillShowsTheLoginScreen()
     {
         tk::Fixture fx(false, false);

@@ -15,11 +15,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -422,6 +424,54 @@ private slots:
         sale->T1Timer();
         QCOMPARE(sale->panel(3)->text(), QString());
         QVERIFY(!trv::iniExists());
+    }
+
+    void inventoryPanelWithUnreadableSettingsFile()
+    {
+        tk::Fixture fx(true);
+        TWorkScreen* sale = signedIn();
+        sale->T1Timer();
+        QCOMPARE(sale->panel(3)->text(), QStringLiteral("Inventario: Cerrado"));
+        // A folder where the settings file should be: it cannot be read.
+        QVERIFY(QFile::remove(fx.path("Config.ini")));
+        QVERIFY(QDir(fx.dir.path()).mkdir("Config.ini"));
+        fx.dialogs.clear();
+        sale->T1Timer();
+        sale->T1Timer();
+        QCOMPARE(sale->panel(3)->text(), QStringLiteral("Inventario: Cerrado"));
+        QCOMPARE(sale->panel(0)->text(), QStringLiteral("Usuario en linea: ana"));
+        QVERIFY(fx.dialogs.shown.isEmpty());
+    }
+
+    void textsShownAsTheyAre()
+    {
+        tk::Fixture fx(true);
+        // A login brought in from elsewhere may hold markup: it is shown as
+        // typed, on the status bar and in messages.
+        TWorkScreen* sale = signedIn(QStringLiteral("<b>ana</b>"));
+        sale->T1Timer();
+        QCOMPARE(sale->panel(0)->text(), QStringLiteral("Usuario en linea: <b>ana</b>"));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(sale->panel(i)->textFormat(), Qt::PlainText);
+        trv::QtDialogs qt;
+        const QString text = QStringLiteral("Bienvenido: <i>Ana</i>");
+        for (int kind = 0; kind < 3; ++kind) {
+            bool seen = false;
+            tk::whenModal([&](QWidget* m) {
+                auto* box = qobject_cast<QMessageBox*>(m);
+                QVERIFY(box);
+                seen = true;
+                QCOMPARE(box->text(), text);
+                QCOMPARE(box->textFormat(), Qt::PlainText);
+            });
+            if (kind == 0)
+                qt.Info(text);
+            else if (kind == 1)
+                qt.Error(text);
+            else
+                QVERIFY(!qt.Ask(text));
+            QVERIFY(seen);
+        }
     }
 
     void roleRule_data()

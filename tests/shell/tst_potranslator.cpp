@@ -432,6 +432,14 @@ void TestPoTranslator::installSkipsMissingCatalogues()
     removeInstalledPoTranslators();
     QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Zoom in"), QStringLiteral("Zoom in"));
     QCOMPARE(trv::installPoTranslations(*qApp, dir.path(), QStringLiteral("pt")), 0);
+
+    // A catalogue written in other capitals is the same file.
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("lr_const.es.po"))));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("LCLStrConsts.ES.po")),
+                      "msgctxt \"QPrintPreviewDialog\"\nmsgid \"Zoom in\"\nmsgstr \"Acercar\"\n"));
+    QCOMPARE(trv::installPoTranslations(*qApp, dir.path(), QStringLiteral("es")), 1);
+    QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Zoom in"), QStringLiteral("Acercar"));
+    removeInstalledPoTranslators();
 }
 
 void TestPoTranslator::shippedCataloguesAreWellFormed_data()
