@@ -229,6 +229,33 @@ private Q_SLOTS:
         QCOMPARE(s->SG1->rowCount(), 2);
     }
 
+    void theOrderAlwaysHasASelectedLine()
+    {
+        tk::Fixture fx(true);
+        auto* s = openSale();
+        for (const char* n : {"Gaseosa", "Perro sencillo", "Jugo de naranja"})
+            QVERIFY(s->AddProductLine(QString::fromUtf8(n), QStringLiteral("1")));
+        // Without any click the first line is the selected one, and "+" acts on it.
+        QCOMPARE(s->SG1->selectedItems().first()->row(), 0);
+        s->BGRAButton14->click();
+        QTest::keyClick(s->SG1, Qt::Key_Plus);
+        QCOMPARE(grid(s->SG1).at(0).at(2), QStringLiteral("3"));
+        // Removing the middle line selects the line that moved up into its place.
+        s->SG1->selectRow(1);
+        fx.dialogs.answer(true);
+        s->BGRAButton3->click();
+        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "3"}, {"Jugo de naranja", "4000", "1"}}));
+        s->BGRAButton14->click();
+        QCOMPARE(grid(s->SG1).at(1).at(2), QStringLiteral("2"));
+        // Removing the last line selects the new last one.
+        fx.dialogs.answer(true);
+        s->BGRAButton3->click();
+        QCOMPARE(fx.dialogs.texts("ask").last(), QStringLiteral("Esta seguro que desea eliminar este producto: Jugo de naranja"));
+        s->BGRAButton13->click();
+        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "2"}}));
+        QCOMPARE(s->E2->text(), QStringLiteral("6000"));
+    }
+
     void discountAndPaidAcceptDigitsOnly()
     {
         tk::Fixture fx(true);
