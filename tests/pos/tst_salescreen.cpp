@@ -637,6 +637,24 @@ private Q_SLOTS:
         QCOMPARE(fx.dialogs.texts("error").size(), 1);
     }
 
+    void productPicturesFollowTheExtensionRule()
+    {
+        tk::Fixture fx(true);
+        QVERIFY(QFile::copy(fx.path("imagenes/iconos/perros.jpg"), fx.path("imagenes/iconos/perros.jpeg")));
+        fx.exec("UPDATE producto SET imagen = 'imagenes\\iconos\\perros.jpeg' WHERE nom = 'Perro especial'");
+        auto* s = openSale();
+        select(s->LV1, QStringLiteral("Perros"));
+        QTest::keyClick(s->LV1, Qt::Key_Return);
+        auto* p = WindowRegistry::find<TFApro>();
+        QVERIFY(p);
+        QCOMPARE(items(p->LV1), (QStringList{"Perro sencillo", "Perro especial"}));
+        QCOMPARE(p->LV1->iconSize(), QSize(100, 100));
+        QVERIFY(!transparentIcon(p->LV1->item(0)));
+        // The same picture named "jpeg" is not read: an empty icon, and no message.
+        QVERIFY(transparentIcon(p->LV1->item(1)));
+        QVERIFY(fx.dialogs.shown.isEmpty());
+    }
+
     void orderSurvivesAVisitToAnotherScreen()
     {
         tk::Fixture fx(true);
