@@ -395,6 +395,11 @@ void Tpuntodeventaproductos::AddCustomLine(const QString& name, const QString& p
 
 void Tpuntodeventaproductos::AddByBarcode(const QString& code)
 {
+    // An empty box is no code: it must not pick a product stored without one.
+    if (trimControl(code).isEmpty()) {
+        dialogs().Info(QStringLiteral("El producto no existe"));
+        return;
+    }
     const QVariant nom = base().Scalar(
         QStringLiteral("SELECT nom FROM producto WHERE barcode = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"), {code});
     if (nom.isNull()) {

@@ -192,6 +192,11 @@ private Q_SLOTS:
         QCOMPARE(s->SG1->rowCount(), 1);
         s->BGRAButton11->click();
         QCOMPARE(s->editbuscar->text(), QString());
+        // Enter on the emptied box adds nothing, even with a product stored without barcode.
+        fx.exec("UPDATE producto SET barcode = '' WHERE nom = 'Jugo de naranja'");
+        QTest::keyClick(s->editbuscar, Qt::Key_Return);
+        QCOMPARE(fx.dialogs.texts(), QStringList(2, "El producto no existe"));
+        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "2"}}));
     }
 
     void plusMinusAndRemove()
