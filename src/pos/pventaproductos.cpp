@@ -342,6 +342,10 @@ void Tpuntodeventaproductos::appendLine(const QString& name, const QString& pric
         it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         SG1->setItem(r, c, it);
     }
+    // The order always has a selected line while it has lines: the first
+    // line added becomes it, later additions leave it where it is.
+    if (SG1->selectedItems().isEmpty())
+        SG1->selectRow(r);
     SG1->scrollToBottom();
 }
 
@@ -391,6 +395,11 @@ void Tpuntodeventaproductos::AddCustomLine(const QString& name, const QString& p
 
 void Tpuntodeventaproductos::AddByBarcode(const QString& code)
 {
+    // An empty box is no code: it must not pick a product stored without one.
+    if (trimControl(code).isEmpty()) {
+        dialogs().Info(QStringLiteral("El producto no existe"));
+        return;
+    }
     const QVariant nom = base().Scalar(
         QStringLiteral("SELECT nom FROM producto WHERE barcode = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"), {code});
     if (nom.isNull()) {
@@ -407,7 +416,8 @@ int Tpuntodeventaproductos::selectedLine() const
     const QList<QTableWidgetItem*> sel = SG1->selectedItems();
     if (!sel.isEmpty())
         return sel.first()->row();
-    return -1;
+    const int current = SG1->currentRow();
+    return current >= 0 && current < SG1->rowCount() ? current : -1;
 }
 
 void Tpuntodeventaproductos::ChangeQuantity(int step)
@@ -431,6 +441,9 @@ void Tpuntodeventaproductos::RemoveLine()
     if (!dialogs().Ask(QStringLiteral("Esta seguro que desea eliminar este producto: ") + cell(SG1, r, 0)))
         return;
     SG1->removeRow(r);
+    // The line that took its place (or the new last one) is the selected line.
+    if (SG1->rowCount() > 0)
+        SG1->selectRow(qMin(r, SG1->rowCount() - 1));
     RecomputeTotals();
 }
 

@@ -192,6 +192,11 @@ private Q_SLOTS:
         QCOMPARE(s->SG1->rowCount(), 1);
         s->BGRAButton11->click();
         QCOMPARE(s->editbuscar->text(), QString());
+        // Enter on the emptied box adds nothing, even with a product stored without barcode.
+        fx.exec("UPDATE producto SET barcode = '' WHERE nom = 'Jugo de naranja'");
+        QTest::keyClick(s->editbuscar, Qt::Key_Return);
+        QCOMPARE(fx.dialogs.texts(), QStringList(2, "El producto no existe"));
+        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "2"}}));
     }
 
     void plusMinusAndRemove()
@@ -227,6 +232,33 @@ private Q_SLOTS:
         QCOMPARE(s->E2->text(), QStringLiteral("7000"));
         QVERIFY(!s->AddProductLine(QStringLiteral("No existe"), QStringLiteral("1")));
         QCOMPARE(s->SG1->rowCount(), 2);
+    }
+
+    void theOrderAlwaysHasASelectedLine()
+    {
+        tk::Fixture fx(true);
+        auto* s = openSale();
+        for (const char* n : {"Gaseosa", "Perro sencillo", "Jugo de naranja"})
+            QVERIFY(s->AddProductLine(QString::fromUtf8(n), QStringLiteral("1")));
+        // Without any click the first line is the selected one, and "+" acts on it.
+        QCOMPARE(s->SG1->selectedItems().first()->row(), 0);
+        s->BGRAButton14->click();
+        QTest::keyClick(s->SG1, Qt::Key_Plus);
+        QCOMPARE(grid(s->SG1).at(0).at(2), QStringLiteral("3"));
+        // Removing the middle line selects the line that moved up into its place.
+        s->SG1->selectRow(1);
+        fx.dialogs.answer(true);
+        s->BGRAButton3->click();
+        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "3"}, {"Jugo de naranja", "4000", "1"}}));
+        s->BGRAButton14->click();
+        QCOMPARE(grid(s->SG1).at(1).at(2), QStringLiteral("2"));
+        // Removing the last line selects the new last one.
+        fx.dialogs.answer(true);
+        s->BGRAButton3->click();
+        QCOMPARE(fx.dialogs.texts("ask").last(), QStringLiteral("Esta seguro que desea eliminar este producto: Jugo de naranja"));
+        s->BGRAButton13->click();
+        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "2"}}));
+        QCOMPARE(s->E2->text(), QStringLiteral("6000"));
     }
 
     void discountAndPaidAcceptDigitsOnly()
@@ -608,6 +640,24 @@ private Q_SLOTS:
         QCOMPARE(s->LV1->count(), 6);
         QVERIFY(transparentIcon(s->LV1->item(3)));
         QCOMPARE(fx.dialogs.texts("error").size(), 1);
+    }
+
+    void productPicturesFollowTheExtensionRule()
+    {
+        tk::Fixture fx(true);
+        QVERIFY(QFile::copy(fx.path("imagenes/iconos/perros.jpg"), fx.path("imagenes/iconos/perros.jpeg")));
+        fx.exec("UPDATE producto SET imagen = 'imagenes\\iconos\\perros.jpeg' WHERE nom = 'Perro especial'");
+        auto* s = openSale();
+        select(s->LV1, QStringLiteral("Perros"));
+        QTest::keyClick(s->LV1, Qt::Key_Return);
+        auto* p = WindowRegistry::find<TFApro>();
+        QVERIFY(p);
+        QCOMPARE(items(p->LV1), (QStringList{"Perro sencillo", "Perro especial"}));
+        QCOMPARE(p->LV1->iconSize(), QSize(100, 100));
+        QVERIFY(!transparentIcon(p->LV1->item(0)));
+        // The same picture named "jpeg" is not read: an empty icon, and no message.
+        QVERIFY(transparentIcon(p->LV1->item(1)));
+        QVERIFY(fx.dialogs.shown.isEmpty());
     }
 
     void orderSurvivesAVisitToAnotherScreen()
