@@ -81,8 +81,6 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     auto* lv = new QVBoxLayout(left);
     lv->setContentsMargins(0, 0, 0, 0);
     auto* search = new QHBoxLayout;
-    auto* buscar = new QLabel(QStringLiteral("Buscar:"), left);
-    buscar->setObjectName(QStringLiteral("LabelBuscar"));
     editbuscar = new QLineEdit(QStringLiteral("Buscar:"), left);
     editbuscar->setObjectName(QStringLiteral("editbuscar"));
     setHint(editbuscar, QStringLiteral("Producto A Buscar"));
@@ -94,7 +92,6 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     BGRAButton11 = button(left, "BGRAButton11", QStringLiteral("Reestablecer"), QStringLiteral("Reestablecer"));
     BGRAButton11->setProperty("big", false);
     editbuscar->setMinimumWidth(180);
-    search->addWidget(buscar);
     search->addWidget(editbuscar, 1);
     search->addWidget(BGRAButton10);
     search->addWidget(BGRAButton11);
