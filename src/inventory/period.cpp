@@ -38,7 +38,11 @@ bool stockMayMove()
 
 void recordStockChange(Tbase& db, qint64 code, double newStock, std::optional<double> consumed)
 {
-    const QString date = iniRead(kSection, kDate);
+    recordStockChange(db, iniRead(kSection, kDate), code, newStock, consumed);
+}
+
+void recordStockChange(Tbase& db, const QString& date, qint64 code, double newStock, std::optional<double> consumed)
+{
     db.Exec(QStringLiteral("UPDATE gastos SET cantfin = ? WHERE ingredientes_codingrediente = ? AND fecha = ?"),
             {newStock, code, date});
     if (!consumed)

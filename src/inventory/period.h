@@ -21,6 +21,9 @@ bool stockMayMove();
 // sale (`consumed` given) gastado grows by it when exactly one row matches.
 // Nothing happens when no row matches (no date, an ingredient added later).
 void recordStockChange(Tbase& db, qint64 code, double newStock, std::optional<double> consumed);
+// The same with the period's date already read (a sale records many changes).
+void recordStockChange(Tbase& db, const QString& periodDate, qint64 code, double newStock,
+                       std::optional<double> consumed);
 
 // ---- messages of the period
 inline const QString kMsgAlreadyOpen =

@@ -1,6 +1,7 @@
 #include "pos/sale.h"
 #include "inventory/period.h"
 #include "store/errors.h"
+#include "store/settings.h"
 #include "store/ubase.h"
 
 #include <QHash>
@@ -131,6 +132,7 @@ QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::fu
 {
     const qint64 orderNo = toInt64(s.orderNo);
     const bool inventoryOpen = s.inventoryState == QLatin1String("A");
+    const QString periodDate = inventoryOpen ? iniRead(QStringLiteral("inventario"), QStringLiteral("fechainv")) : QString();
     QList<RemainingStock> remaining;
     QHash<QString, int> noted;
 
@@ -170,7 +172,7 @@ QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::fu
                     remaining.append({name, left});
                 }
                 if (inventoryOpen)
-                    recordStockChange(db, code, left, consumed);
+                    recordStockChange(db, periodDate, code, left, consumed);
             }
         }
         if (lineDone)
