@@ -68,14 +68,14 @@ QLineEdit* hintedEdit(QWidget* parent, const QString& name, const QString& hint,
 
 // ---------------------------------------------------------------- list side
 
-ListSide buildListSide(QWidget* parent, const ListSideSpec& spec)
+ListSide buildListSide(QWidget* parent, const ListSidePlan& plan)
 {
     ListSide s;
     s.layout = new QVBoxLayout;
 
     auto* searchRow = new QHBoxLayout;
-    s.search = hintedEdit(parent, QStringLiteral("E0"), spec.searchHint);
-    s.search->setPlaceholderText(spec.searchPlaceholder);
+    s.search = hintedEdit(parent, QStringLiteral("E0"), plan.searchHint);
+    s.search->setPlaceholderText(plan.searchPlaceholder);
     s.searchButton = iconButton(parent, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"),
                                 QStyle::SP_FileDialogContentsView);
     s.resetButton = iconButton(parent, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"),
@@ -87,10 +87,10 @@ ListSide buildListSide(QWidget* parent, const ListSideSpec& spec)
 
     s.grid = new QTableView(parent);
     s.grid->setObjectName(QStringLiteral("DBG"));
-    bindGrid(s.grid, &base().DSQ, spec.gridProxy);
+    bindGrid(s.grid, &base().DSQ, plan.gridProxy);
     s.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    if (!spec.gridHint.isEmpty())
-        setHint(s.grid, spec.gridHint);
+    if (!plan.gridHint.isEmpty())
+        setHint(s.grid, plan.gridHint);
     s.layout->addWidget(s.grid, 1);
 
     auto* buttonRow = new QHBoxLayout;
@@ -99,16 +99,16 @@ ListSide buildListSide(QWidget* parent, const ListSideSpec& spec)
         *b.member = button;
         return button;
     };
-    QPushButton* first = make(spec.first, QStringLiteral("Primero"), QStyle::SP_MediaSkipBackward);
-    QPushButton* previous = make(spec.previous, QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
-    QPushButton* next = make(spec.next, QStringLiteral("Siguiente"), QStyle::SP_MediaSeekForward);
-    QPushButton* last = make(spec.last, QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
+    QPushButton* first = make(plan.first, QStringLiteral("Primero"), QStyle::SP_MediaSkipBackward);
+    QPushButton* previous = make(plan.previous, QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
+    QPushButton* next = make(plan.next, QStringLiteral("Siguiente"), QStyle::SP_MediaSeekForward);
+    QPushButton* last = make(plan.last, QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
     for (QPushButton* b : {first, previous, next, last})
         buttonRow->addWidget(b);
     buttonRow->addStretch(1);
-    buttonRow->addWidget(make(spec.select, spec.select.hint, QStyle::SP_FileDialogDetailedView));
-    buttonRow->addWidget(make(spec.remove, spec.remove.hint, QStyle::SP_TrashIcon));
-    buttonRow->addWidget(make(spec.removeAll, spec.removeAll.hint, QStyle::SP_DialogCancelButton));
+    buttonRow->addWidget(make(plan.select, plan.select.hint, QStyle::SP_FileDialogDetailedView));
+    buttonRow->addWidget(make(plan.remove, plan.remove.hint, QStyle::SP_TrashIcon));
+    buttonRow->addWidget(make(plan.removeAll, plan.removeAll.hint, QStyle::SP_DialogCancelButton));
     s.layout->addLayout(buttonRow);
 
     on(first, &QPushButton::clicked, parent, [] { base().Q1.First(); });

@@ -49,7 +49,7 @@ struct ListButton {
 // its buttons `BGRAButton10` (search) and `BGRAButton11` (reset), the grid
 // `DBG`; the moving buttons' hints are "Primero", "Anterior", "Siguiente",
 // "Ultimo".
-struct ListSideSpec {
+struct ListSidePlan {
     QString searchHint;
     QString searchPlaceholder = QStringLiteral("Buscar:");
     QString gridHint;                          // empty: no hint on the grid
@@ -70,14 +70,14 @@ struct ListSide {
 // when one is given), the moving buttons already moving Q1's cursor; each
 // button is stored in its member. The caller connects search, reset, select
 // and the deletes.
-ListSide buildListSide(QWidget* parent, const ListSideSpec& spec);
+ListSide buildListSide(QWidget* parent, const ListSidePlan& plan);
 
 // The same for a screen whose members are named `E0`, `BGRAButton10`,
 // `BGRAButton11` and `DBG`: fills them and gives the side's layout.
 template <class Screen>
-QVBoxLayout* buildListSide(Screen* screen, QWidget* parent, const ListSideSpec& spec)
+QVBoxLayout* buildListSide(Screen* screen, QWidget* parent, const ListSidePlan& plan)
 {
-    const ListSide side = buildListSide(parent, spec);
+    const ListSide side = buildListSide(parent, plan);
     screen->E0 = side.search;
     screen->BGRAButton10 = side.searchButton;
     screen->BGRAButton11 = side.resetButton;
