@@ -180,9 +180,16 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
 
 void iniWriteFile(const QString& path, const QString& section, const QString& key, const QString& value)
 {
+    iniWriteAllFile(path, {{section, key, value}});
+}
+
+void iniWriteAllFile(const QString& path, const QList<IniEntry>& entries)
+{
     bool exists = false;
-    const QByteArray content = readAll(path, &exists);
-    writeFileAtomically(path, iniWithValue(content, section, key, value));
+    QByteArray content = readAll(path, &exists);
+    for (const IniEntry& e : entries)
+        content = iniWithValue(content, e.section, e.key, e.value);
+    writeFileAtomically(path, content);
 }
 
 QString iniPath()
@@ -203,6 +210,11 @@ QString iniRead(const QString& section, const QString& key)
 void iniWrite(const QString& section, const QString& key, const QString& value)
 {
     iniWriteFile(iniPath(), section, key, value);
+}
+
+void iniWriteAll(const QList<IniEntry>& entries)
+{
+    iniWriteAllFile(iniPath(), entries);
 }
 
 } // namespace trv

@@ -5,18 +5,29 @@
 // empty text and creates nothing; every write is on disk when it returns and
 // keeps every other line of the file byte for byte.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace trv {
 
 QString iniRead(const QString& section, const QString& key);
 void iniWrite(const QString& section, const QString& key, const QString& value);
+
+// Several keys written in one save of the file: after a crash the file holds
+// either all of them or none.
+struct IniEntry {
+    QString section;
+    QString key;
+    QString value;
+};
+void iniWriteAll(const QList<IniEntry>& entries);
 bool iniExists();
 QString iniPath();
 
 // The same on any file and on bytes in memory (used by the above and tests).
 QString iniReadFile(const QString& path, const QString& section, const QString& key);
 void iniWriteFile(const QString& path, const QString& section, const QString& key, const QString& value);
+void iniWriteAllFile(const QString& path, const QList<IniEntry>& entries);
 QString iniValue(const QByteArray& content, const QString& section, const QString& key);
 QByteArray iniWithValue(const QByteArray& content, const QString& section, const QString& key, const QString& value);
 
