@@ -336,9 +336,17 @@ QByteArray exportTable(Tbase& db, ExchangeTable t, const ExchangeProgress& progr
             values.clear();
             for (int i = 0; i < n; ++i) {
                 QString v = exchangeText(columnValue(st, i), s.kinds.at(i));
-                if (!s.pieceNames.isEmpty())
-                    v = v.isNull() ? s.pieceNames.at(i) + QLatin1Char('=')
-                                   : exchangeField(s.pieceNames.at(i) + QLatin1Char('=') + v, s.separator);
+                if (!s.pieceNames.isEmpty()) {
+                    // Inventory pieces: a missing value is a bare "FV=", an
+                    // empty text a quoted "FV=".
+                    const QString piece = s.pieceNames.at(i) + QLatin1Char('=') + v;
+                    if (v.isNull())
+                        v = piece;
+                    else if (v.isEmpty())
+                        v = QLatin1Char('"') + piece + QLatin1Char('"');
+                    else
+                        v = exchangeField(piece, s.separator);
+                }
                 values << v;
             }
             // The inventory's pieces carry their own quotes.
