@@ -18,6 +18,9 @@ void wirePreferences()
             if (auto* sale = WindowRegistry::find<Tpuntodeventaproductos>()) {
                 sale->LB1->clear();
                 sale->ShowOrderNumber();
+                // A client already chosen for the order stays in the summary.
+                if (sale->clientChosen())
+                    sale->SetClient(sale->clientCedula());
             }
         };
         w->OpenPreferences();

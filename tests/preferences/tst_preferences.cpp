@@ -266,6 +266,41 @@ private Q_SLOTS:
         QCOMPARE(fx.rows("SELECT idconsecutivo FROM consecutivo"), QList<QStringList>({{"501"}}));
     }
 
+    // As a new user would: numbering from 500, inventory control off, no
+    // questions after the sale; the next sale is order 500 and needs no open
+    // inventory.
+    void sellAfterSaving()
+    {
+        tk::Fixture fx(true);
+        wireApplication();
+        CurrentUser = {"ana", "Administrador", "1"};
+        auto* sale = win<Tpuntodeventaproductos>();
+        sale->StartSaleScreen(1, "Trivanta v1.1 - Punto de venta");
+        sale->SetClient("79555123");
+        tk::whenModal([&](QWidget* m) {
+            auto* w = qobject_cast<TFPreferencias*>(m);
+            QVERIFY(w);
+            type(w->E1, "500");
+            w->RB1->setChecked(false);
+            w->CheckBox2->setChecked(false);
+            w->R5->setChecked(false);
+            w->BGuardar->click();
+        });
+        sale->menuAction("MenuItem21")->trigger();
+        QCOMPARE(fx.dialogs.texts(), QStringList({kSaved}));
+        QCOMPARE(iniRead("inventario", "controlinv"), QStringLiteral("N"));
+        QCOMPARE(sale->LB1->item(0)->text(), QStringLiteral("Orden de compra Nº: 500"));
+        QCOMPARE(sale->LB1->item(1)->text(), QStringLiteral("Cedula Del Cliente: "));
+        QCOMPARE(sale->LB1->item(2)->text(), QStringLiteral("79555123"));
+
+        fx.dialogs.clear();
+        QVERIFY(sale->AddProductLine("Gaseosa", "1"));
+        type(sale->E3, "5000");
+        sale->b2->click();
+        QCOMPARE(fx.rows("SELECT cod, cliente_cedula FROM ventas"), QList<QStringList>({{"500", "79555123"}}));
+        QCOMPARE(sale->orderNumber(), QStringLiteral("501"));
+    }
+
     // A refused save writes nothing: not the settings, not the counter, not
     // the header or footer, not the logo.
     void refusedSaveWritesNothing_data()
