@@ -1,6 +1,7 @@
 #include "pos/pventaproductos.h"
 #include "inventory/period.h"
 #include "inventory/unotificar.h"
+#include "pos/birthdays.h"
 #include "pos/icons.h"
 #include "pos/receipt.h"
 #include "pos/seleccionarcliente.h"
@@ -246,6 +247,7 @@ void Tpuntodeventaproductos::StartSaleScreen(int tag, const QString& title)
     E1->setText(QStringLiteral("0"));
     ShowScreen();
     LoadCategoryIcons();
+    raiseSignInBirthdayNotices();
 }
 
 void Tpuntodeventaproductos::ShowAgain()

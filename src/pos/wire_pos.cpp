@@ -1,5 +1,8 @@
 // Connects this subsystem's windows to the frame's menu and to the close
 // steps of the main window.
+#include "pos/birthdays.h"
+#include "pos/ualertacumple.h"
+#include "shell/registry.h"
 #include "shell/startup.h"
 #include "shell/workscreen.h"
 
@@ -7,6 +10,12 @@ namespace trv {
 
 void wirePos()
 {
+    // "Cliente" > "Cumpleaños": the lists at any time, whatever the settings.
+    frameActions().ShowBirthdayAlert = [](int n, const QString& title) {
+        win<TFAlerta>()->ShowBirthdayAlert(n, title);
+    };
+    // The reminders of each sign-in.
+    birthdayNoticesHook() = [] { RaiseBirthdayNotices(); };
 }
 
 } // namespace trv

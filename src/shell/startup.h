@@ -14,6 +14,7 @@ void wirePos();
 void wireCatalogue();
 void wireInventory();
 void wireExchange();
+void wirePreferences();
 
 // Start-up up to the event loop: title, Spanish texts, regional settings,
 // look, the login screen (main window), the data module. Returns the shown

@@ -9,6 +9,7 @@ void wireApplication()
     wireCatalogue();
     wireInventory();
     wireExchange();
+    wirePreferences();
 }
 
 } // namespace trv

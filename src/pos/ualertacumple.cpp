@@ -1,0 +1,189 @@
+#include "pos/ualertacumple.h"
+#include "pos/birthdays.h"
+#include "shell/controls.h"
+#include "shell/guard.h"
+#include "shell/listkit.h"
+#include "shell/registry.h"
+#include "store/ubase.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace trv;
+
+namespace {
+
+// The grid's four fixed columns, each showing one field of the list by name,
+// whatever order or further columns the query has.
+class BirthdayColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(std::size(kColumns));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
+            return QString::fromUtf8(kColumns[section].title);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.column() >= columnCount())
+            return {};
+        auto* source = static_cast<TDataSource*>(sourceModel());
+        TDataset* ds = source ? source->DataSet() : nullptr;
+        const int col = ds ? ds->FieldIndex(QString::fromLatin1(kColumns[index.column()].field)) : -1;
+        if (col < 0)
+            return {};
+        return source->index(index.row(), col).data(role);
+    }
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+            return {};
+        return createIndex(row, column);
+    }
+    QModelIndex mapToSource(const QModelIndex& proxy) const override
+    {
+        return proxy.isValid() && sourceModel() ? sourceModel()->index(proxy.row(), 0) : QModelIndex();
+    }
+    QModelIndex mapFromSource(const QModelIndex& source) const override
+    {
+        return source.isValid() ? index(source.row(), 0) : QModelIndex();
+    }
+
+private:
+    struct Column {
+        const char* title;
+        const char* field;
+    };
+    static constexpr Column kColumns[] = {
+        {"Nombre", "Nombre"}, {"Apellido", "Apellido"}, {"Cumpleaños", "Cumple"}, {"Correo", "Correo"}};
+};
+
+} // namespace
+
+TFAlerta::TFAlerta(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFAlerta"));
+    setWindowTitle(QStringLiteral("Alerta de cumpleaños"));
+    setModal(true);
+    resize(640, 400);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(18, 14, 18, 14);
+    v->setSpacing(8);
+    v->addWidget(headingLabel(this, QStringLiteral("Label1"), QStringLiteral("Alerta de cumpleaños")));
+
+    DBG = new QTableView(this);
+    DBG->setObjectName(QStringLiteral("DBG"));
+    m_columns = new BirthdayColumns(this);
+    m_columns->setSourceModel(&base().DSQ9);
+    bindGrid(DBG, &base().DSQ9, m_columns);
+    DBG->horizontalHeader()->setStretchLastSection(false);
+    DBG->setColumnWidth(0, 150);
+    DBG->setColumnWidth(1, 150);
+    DBG->setColumnWidth(2, 100);
+    DBG->setColumnWidth(3, 100);
+    DBG->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    v->addWidget(DBG, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [this, buttons](const char* name, const QString& hint) {
+        QPushButton* b = textButton(this, QString::fromLatin1(name), hint, hint);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    B2 = button("B2", QStringLiteral("Primero"));
+    B3 = button("B3", QStringLiteral("Anterior"));
+    B4 = button("B4", QStringLiteral("Siguiente"));
+    B5 = button("B5", QStringLiteral("Ultimo"));
+    buttons->addStretch(1);
+    B9 = button("B9", QStringLiteral("Enviar Correo"));
+    B1 = button("B1", QStringLiteral("Cerrar"));
+    v->addLayout(buttons);
+
+    on(B2, &QPushButton::clicked, this, [this] { B2Click(); });
+    on(B3, &QPushButton::clicked, this, [this] { B3Click(); });
+    on(B4, &QPushButton::clicked, this, [this] { B4Click(); });
+    on(B5, &QPushButton::clicked, this, [this] { B5Click(); });
+    connect(B1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFAlerta::PrepareAlert(int n, const QString& title)
+{
+    for (QPushButton* b : {B2, B3, B4, B5, B9, B1})
+        b->setToolTip(hintOf(b));
+    for (QPushButton* b : {B2, B3, B4, B5})
+        b->setEnabled(true);
+    setWindowTitle(title);
+    base().LoadNumberedQuery9(n);
+    base().DSQ9.SetDataSet(&base().Q9);
+}
+
+void TFAlerta::ShowBirthdayAlert(int n, const QString& title)
+{
+    PrepareAlert(n, title);
+    exec();
+}
+
+void TFAlerta::done(int r)
+{
+    // The list lets go of its data when the window closes.
+    guarded([] {
+        base().DSQ9.SetDataSet(nullptr);
+        base().Q9.Close();
+    });
+    QDialog::done(r);
+}
+
+void TFAlerta::B2Click()
+{
+    base().Q9.First();
+    B2->setEnabled(false);
+    B3->setEnabled(false);
+    B4->setEnabled(true);
+    B5->setEnabled(true);
+}
+
+void TFAlerta::B3Click()
+{
+    base().Q9.Prior();
+    B4->setEnabled(true);
+    B5->setEnabled(true);
+}
+
+void TFAlerta::B4Click()
+{
+    base().Q9.Next();
+    B2->setEnabled(true);
+    B3->setEnabled(true);
+}
+
+void TFAlerta::B5Click()
+{
+    base().Q9.Last();
+    B2->setEnabled(true);
+    B3->setEnabled(true);
+    B4->setEnabled(false);
+    B5->setEnabled(false);
+}
+
+namespace trv {
+
+void RaiseBirthdayNotices()
+{
+    raiseBirthdayNotices(birthdayClock()(), [](int n, const QString& title) {
+        win<TFAlerta>()->ShowBirthdayAlert(n, title);
+    });
+}
+
+} // namespace trv

@@ -1,0 +1,44 @@
+#pragma once
+// The birthday list: one of the numbered birthday queries in the alert query
+// Q9, shown in a grid with buttons that move through it.
+#include <QDialog>
+
+class QIdentityProxyModel;
+class QPushButton;
+class QTableView;
+
+class TFAlerta : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFAlerta(QWidget* parent = nullptr);
+
+    // Loads numbered query n (9 day, 10 week, 11 month) into Q9, shows it
+    // with `title` modally, and lets the query go when the window closes.
+    void ShowBirthdayAlert(int n, const QString& title);
+    void PrepareAlert(int n, const QString& title);   // the same without showing
+
+    QTableView* DBG;
+    QPushButton* B2;   // "Primero"
+    QPushButton* B3;   // "Anterior"
+    QPushButton* B4;   // "Siguiente"
+    QPushButton* B5;   // "Ultimo"
+    QPushButton* B9;   // "Enviar Correo"
+    QPushButton* B1;   // "Cerrar"
+
+public Q_SLOTS:
+    void B2Click();
+    void B3Click();
+    void B4Click();
+    void B5Click();
+
+protected:
+    void done(int r) override;
+
+private:
+    QIdentityProxyModel* m_columns;
+};
+
+namespace trv {
+// The reminders of a sign-in with today's date, each list in TFAlerta.
+void RaiseBirthdayNotices();
+} // namespace trv

@@ -1,0 +1,362 @@
+#include "preferences/preferences.h"
+#include "store/paths.h"
+#include "store/settings.h"
+#include "store/ubase.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QList>
+
+namespace trv {
+
+namespace {
+
+const QString kHeaderFile = QStringLiteral("config-cab.qlx");
+const QString kFooterFile = QStringLiteral("config-pie.qlx");
+const QString kLogoFile = QStringLiteral("Reporte.png");
+
+QString yesNo(bool b)
+{
+    return b ? QStringLiteral("SI") : QStringLiteral("NO");
+}
+
+bool isYes(const QString& s)
+{
+    return s == QLatin1String("SI");
+}
+
+// The text of a receipt file as the screen shows it: its lines, one per line.
+QString fileText(const QString& stored)
+{
+    if (!fileExists(stored))
+        throw FileError(QStringLiteral("No se encuentra el archivo %1").arg(stored));
+    QFile f(resolvePath(stored));
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("No se puede leer el archivo %1").arg(stored));
+    return textLines(QString::fromUtf8(f.readAll())).join(QLatin1Char('\n'));
+}
+
+// A receipt file's bytes: one line per line, each ending in a line break.
+QByteArray fileBytes(const QString& text)
+{
+    QByteArray out;
+    for (const QString& line : textLines(text))
+        out += line.toUtf8() + '\n';
+    return out;
+}
+
+bool holdsText(const QString& s)
+{
+    return !s.trimmed().isEmpty();
+}
+
+bool allDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// The start number as the counter takes it; 0 when refused.
+qint64 startNumber(const QString& text)
+{
+    if (!allDigits(text) || text.size() > 30)
+        return 0;
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok, 10);
+    return ok && n >= 1 && n <= kMaxStartNumber ? n : 0;
+}
+
+bool isNumber(const QString& text)
+{
+    try {
+        toDecimal(text);
+        return true;
+    } catch (const ConversionError&) {
+        return false;
+    }
+}
+
+// The keys of one save: "Config.ini" as it will be after the keys written so
+// far, so that later steps compare with what is then stored.
+class PendingIni {
+public:
+    PendingIni()
+    {
+        if (iniExists()) {
+            QFile f(iniPath());
+            if (!f.open(QIODevice::ReadOnly))
+                throw FileError(QStringLiteral("No se puede leer el archivo Config.ini: %1").arg(f.errorString()));
+            m_content = f.readAll();
+            m_existed = true;
+        }
+    }
+    bool existed() const { return m_existed; }
+    QString get(const QString& section, const QString& key) const { return iniValue(m_content, section, key); }
+    void set(const QString& section, const QString& key, const QString& value)
+    {
+        m_entries.append({section, key, value});
+        m_content = iniWithValue(m_content, section, key, value);
+    }
+    const QList<IniEntry>& entries() const { return m_entries; }
+
+private:
+    QByteArray m_content;
+    QList<IniEntry> m_entries;
+    bool m_existed = false;
+};
+
+void writeDefaults(PendingIni& ini)
+{
+    const QString g = QStringLiteral("general"), f = QStringLiteral("facturacion"), i = QStringLiteral("inventario");
+    ini.set(g, QStringLiteral("imagen"), QStringLiteral("reporte.png"));
+    ini.set(g, QStringLiteral("cliente"), QStringLiteral("SI"));
+    ini.set(g, QStringLiteral("impresion"), QStringLiteral("SI"));
+    ini.set(g, QStringLiteral("icono"), QStringLiteral("iconos.txt"));
+    ini.set(f, QStringLiteral("encabezado"), QStringLiteral("Trivanta V 1.1"));
+    ini.set(f, QStringLiteral("piedepagina"), QStringLiteral("Gracias por su Compra"));
+    ini.set(f, QStringLiteral("Pre"), QStringLiteral("16T"));
+    ini.set(f, QStringLiteral("de"), QStringLiteral("1"));
+    ini.set(f, QStringLiteral("hasta"), QStringLiteral("10000"));
+    ini.set(f, QStringLiteral("digitos"), QStringLiteral("5"));
+    ini.set(f, QStringLiteral("regimen"), QStringLiteral("COMUN"));
+    ini.set(f, QStringLiteral("tamletra"), QStringLiteral("7"));
+    ini.set(i, QStringLiteral("controlinv"), QStringLiteral("C"));
+    ini.set(i, QStringLiteral("fechainv"), QString());
+    ini.set(i, QStringLiteral("mostraring"), QStringLiteral("SI"));
+    ini.set(QStringLiteral("advertencia"), QStringLiteral("maximo"), QStringLiteral("20"));
+    ini.set(QStringLiteral("advertencia"), QStringLiteral("minimo"), QStringLiteral("6"));
+    ini.set(QStringLiteral("alerta"), QStringLiteral("max"), QStringLiteral("5"));
+}
+
+void setOrderCounter(Tbase& db, qint64 start)
+{
+    Transaction t(db);
+    if (db.Scalar(QStringLiteral("SELECT 1 FROM consecutivo LIMIT 1")).isNull())
+        db.Exec(QStringLiteral("INSERT INTO consecutivo VALUES (?)"), {start - 1});
+    else
+        db.Exec(QStringLiteral("UPDATE consecutivo SET idconsecutivo = ?"), {start - 1});
+    t.Commit();
+}
+
+} // namespace
+
+QString oneLineText(const QString& text)
+{
+    QString out;
+    const QStringList lines = textLines(text);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += QStringLiteral("\\n");
+        QString line = lines.at(i);
+        line.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        out += line;
+    }
+    return out;
+}
+
+QString textFromOneLine(const QString& stored)
+{
+    QString out;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = stored.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < stored.size()) {
+            const QChar n = stored.at(++i);
+            out += n == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : n;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+Preferences loadPreferences()
+{
+    auto read = [](const char* section, const char* key) {
+        return iniRead(QString::fromLatin1(section), QString::fromLatin1(key));
+    };
+    Preferences p;
+    const QString control = read("inventario", "controlinv");
+    p.inventoryControl = control == QLatin1String("C") || control == QLatin1String("A");
+    p.showRemaining = isYes(read("inventario", "mostraring"));
+    p.regime = read("facturacion", "regimen") == QLatin1String("COMUN") ? Preferences::Regime::Common
+                                                                        : Preferences::Regime::Simplified;
+    p.askClient = isYes(read("general", "cliente"));
+    p.askPrint = isYes(read("general", "impresion"));
+    p.icons = read("general", "icono") == QLatin1String("iconos.txt") ? Preferences::Icons::WithName
+                                                                       : Preferences::Icons::WithoutName;
+    p.warningMax = read("advertencia", "maximo");
+    p.warningMin = read("advertencia", "minimo");
+    p.alertMax = read("alerta", "max");
+    p.prefix = read("facturacion", "pre");
+    p.start = read("facturacion", "de");
+    p.end = read("facturacion", "hasta");
+    p.fontSize = read("facturacion", "tamletra");
+    if (isYes(read("cumple", "dia")))
+        p.birthdays = Preferences::Birthdays::Day;
+    else if (isYes(read("cumple", "semana")))
+        p.birthdays = Preferences::Birthdays::Week;
+    else if (isYes(read("cumple", "mes")))
+        p.birthdays = Preferences::Birthdays::Month;
+    p.birthdayAlways = isYes(read("cumple", "siempre"));
+    p.birthdayOnce = isYes(read("cumple", "unasolavez"));
+    p.header = fileText(kHeaderFile);
+    p.footer = fileText(kFooterFile);
+    return p;
+}
+
+void checkPreferences(const Preferences& p)
+{
+    if (!p.start.isEmpty() && startNumber(p.start) == 0)
+        throw PreferenceRefused(
+            QStringLiteral("La numeración inicial debe ser un número entero entre 1 y %1").arg(kMaxStartNumber),
+            QStringLiteral("E1"));
+    if (!p.end.isEmpty() && !allDigits(p.end))
+        throw PreferenceRefused(QStringLiteral("La numeración final debe ser un número entero"), QStringLiteral("E2"));
+    if (!p.pastInventoryDate.isEmpty()
+        && !QDate::fromString(p.pastInventoryDate, QStringLiteral("yyyy-MM-dd")).isValid())
+        throw PreferenceRefused(QStringLiteral("La fecha del inventario pasado no es válida"), QStringLiteral("DE1"));
+    const QString warnMax = p.warningMax.trimmed(), warnMin = p.warningMin.trimmed();
+    if (!warnMax.isEmpty() && !warnMin.isEmpty()) {
+        if (!isNumber(warnMax))
+            throw PreferenceRefused(QStringLiteral("El máximo del rango de advertencia debe ser un número"),
+                                    QStringLiteral("E4"));
+        if (!isNumber(warnMin))
+            throw PreferenceRefused(QStringLiteral("El mínimo del rango de advertencia debe ser un número"),
+                                    QStringLiteral("E5"));
+    }
+    if (!p.alertMax.trimmed().isEmpty() && !isNumber(p.alertMax.trimmed()))
+        throw PreferenceRefused(QStringLiteral("El máximo de la alerta debe ser un número"), QStringLiteral("E6"));
+    const QString size = p.fontSize.trimmed();
+    if (!size.isEmpty()) {
+        bool ok = allDigits(size) && size.size() <= 3;
+        ok = ok && size.toInt() >= 1 && size.toInt() <= 100;
+        if (!ok)
+            throw PreferenceRefused(QStringLiteral("Ingrese tamaño de la letra de impresión de la factura"),
+                                    QStringLiteral("E7"));
+    }
+}
+
+SaveResult savePreferences(Tbase& db, const Preferences& p)
+{
+    checkPreferences(p);
+
+    const QString g = QStringLiteral("general"), f = QStringLiteral("facturacion"), inv = QStringLiteral("inventario"),
+                  c = QStringLiteral("cumple");
+    PendingIni ini;
+    if (!ini.existed())
+        writeDefaults(ini);
+    if (p.logoChosen)
+        ini.set(g, QStringLiteral("imagen"), QStringLiteral("reporte.png"));
+    ini.set(g, QStringLiteral("cliente"), yesNo(p.askClient));
+    ini.set(g, QStringLiteral("impresion"), yesNo(p.askPrint));
+    if (p.icons == Preferences::Icons::WithName)
+        ini.set(g, QStringLiteral("icono"), QStringLiteral("iconos.txt"));
+    else if (p.icons == Preferences::Icons::WithoutName)
+        ini.set(g, QStringLiteral("icono"), QStringLiteral("iconos2.txt"));
+
+    const bool header = holdsText(p.header), footer = holdsText(p.footer);
+    if (header)
+        ini.set(f, QStringLiteral("encabezado"), oneLineText(p.header));
+    if (footer)
+        ini.set(f, QStringLiteral("piedepagina"), oneLineText(p.footer));
+
+    SaveResult result;
+    qint64 start = 0;
+    if (!p.start.isEmpty() && p.start != ini.get(f, QStringLiteral("de"))) {
+        ini.set(f, QStringLiteral("de"), p.start);
+        start = startNumber(p.start);
+        result.counterChanged = true;
+    }
+    if (!p.end.isEmpty()) {
+        ini.set(f, QStringLiteral("hasta"), p.end);
+        ini.set(f, QStringLiteral("digitos"), QString::number(p.end.size()));
+    }
+    if (!p.prefix.isEmpty())
+        ini.set(f, QStringLiteral("pre"), p.prefix);
+
+    if (!p.inventoryControl)
+        ini.set(inv, QStringLiteral("controlinv"), QStringLiteral("N"));
+    else if (ini.get(inv, QStringLiteral("controlinv")) == QLatin1String("N"))
+        ini.set(inv, QStringLiteral("controlinv"), QStringLiteral("C"));
+    if (!p.pastInventoryDate.isEmpty()) {
+        ini.set(inv, QStringLiteral("fechainv"), p.pastInventoryDate);
+        ini.set(inv, QStringLiteral("controlinv"), QStringLiteral("A"));
+    }
+    if (p.regime == Preferences::Regime::Simplified)
+        ini.set(f, QStringLiteral("regimen"), QStringLiteral("SIMPLIFICADO"));
+    else if (p.regime == Preferences::Regime::Common)
+        ini.set(f, QStringLiteral("regimen"), QStringLiteral("COMUN"));
+
+    const QString warnMax = p.warningMax.trimmed(), warnMin = p.warningMin.trimmed();
+    if (!warnMax.isEmpty() && !warnMin.isEmpty()) {
+        ini.set(QStringLiteral("advertencia"), QStringLiteral("maximo"), warnMax);
+        ini.set(QStringLiteral("advertencia"), QStringLiteral("minimo"), warnMin);
+    }
+    if (!p.alertMax.trimmed().isEmpty())
+        ini.set(QStringLiteral("alerta"), QStringLiteral("max"), p.alertMax.trimmed());
+    ini.set(inv, QStringLiteral("mostraring"), yesNo(p.showRemaining));
+    const QString size = p.fontSize.trimmed();
+    if (!size.isEmpty() && size != ini.get(f, QStringLiteral("tamletra")))
+        ini.set(f, QStringLiteral("tamletra"), size);
+
+    if (p.birthdays != Preferences::Birthdays::None) {
+        ini.set(c, QStringLiteral("dia"), yesNo(p.birthdays == Preferences::Birthdays::Day));
+        ini.set(c, QStringLiteral("semana"), yesNo(p.birthdays == Preferences::Birthdays::Week));
+        ini.set(c, QStringLiteral("mes"), yesNo(p.birthdays == Preferences::Birthdays::Month));
+        ini.set(c, QStringLiteral("nunca"), QStringLiteral("NO"));
+        ini.set(c, QStringLiteral("cadavez"), QStringLiteral("NO"));
+    }
+    ini.set(c, QStringLiteral("siempre"), yesNo(p.birthdayAlways));
+    ini.set(c, QStringLiteral("unasolavez"), yesNo(p.birthdayOnce));
+
+    // Everything is known to be savable: now write.
+    if (start > 0)
+        setOrderCounter(db, start);
+    if (header)
+        writeFileAtomically(resolvePath(kHeaderFile), fileBytes(p.header));
+    if (footer)
+        writeFileAtomically(resolvePath(kFooterFile), fileBytes(p.footer));
+    iniWriteAll(ini.entries());
+    return result;
+}
+
+void saveReportLogo(const QString& pictureFile)
+{
+    const QString name = QFileInfo(pictureFile).fileName();
+    const QString unreadable = QStringLiteral("No se puede leer la imagen %1").arg(name);
+    const QString tooLarge = QStringLiteral("La imagen %1 es demasiado grande: el logo admite hasta %2 x %2 píxeles y %3 MB")
+                                 .arg(name)
+                                 .arg(kMaxLogoSide)
+                                 .arg(kMaxLogoBytes / (1024 * 1024));
+    const QFileInfo info(pictureFile);
+    if (!info.isFile() || !info.isReadable())
+        throw FileError(unreadable);
+    if (info.size() > kMaxLogoBytes)
+        throw FileError(tooLarge);
+    QImageReader reader(pictureFile);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kMaxLogoSide || size.height() > kMaxLogoSide))
+        throw FileError(tooLarge);
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        throw FileError(unreadable);
+    if (image.width() > kMaxLogoSide || image.height() > kMaxLogoSide)
+        throw FileError(tooLarge);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw FileError(QStringLiteral("No se puede guardar la imagen %1 como %2").arg(name, kLogoFile));
+    writeFileAtomically(resolvePath(kLogoFile), png);
+}
+
+} // namespace trv

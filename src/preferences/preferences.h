@@ -1,0 +1,87 @@
+#pragma once
+// The preferences: what the preferences screen shows, read from "Config.ini"
+// and the receipt header and footer files, and its saving. A save checks
+// everything first and writes nothing when a value is refused; then it sets
+// the order counter, replaces the header and footer files and writes
+// "Config.ini" once with every key.
+#include "store/errors.h"
+
+#include <QString>
+
+class Tbase;
+
+namespace trv {
+
+struct Preferences {
+    enum class Icons { None, WithName, WithoutName };        // RB2, RB3
+    enum class Regime { None, Simplified, Common };          // R3, R4
+    enum class Birthdays { None, Day, Week, Month };         // RadioButton1..3
+
+    bool logoChosen = false;      // a picture was chosen with "Examinar" in this process
+    bool askClient = false;       // general/cliente
+    bool askPrint = false;        // general/impresion
+    Icons icons = Icons::None;
+    QString header;               // "config-cab.qlx", one printed line per line
+    QString footer;               // "config-pie.qlx"
+    QString start;                // facturacion/de and the order counter
+    QString end;                  // facturacion/hasta, digitos
+    QString prefix;               // facturacion/pre
+    Regime regime = Regime::None;
+    QString fontSize;             // facturacion/tamletra
+    bool inventoryControl = false;  // inventario/controlinv
+    bool showRemaining = false;     // inventario/mostraring
+    QString pastInventoryDate;      // "YYYY-MM-DD" or empty: opens that period
+    QString warningMax;             // advertencia/maximo
+    QString warningMin;             // advertencia/minimo
+    QString alertMax;               // alerta/max
+    Birthdays birthdays = Birthdays::None;
+    bool birthdayAlways = false;    // cumple/siempre
+    bool birthdayOnce = false;      // cumple/unasolavez
+};
+
+// A value the save refuses; `field` names the screen's control to focus.
+class PreferenceRefused : public Error {
+public:
+    PreferenceRefused(const QString& message, const QString& field) : Error(message), m_field(field) {}
+    QString field() const { return m_field; }
+
+private:
+    QString m_field;
+};
+
+// The preferences as stored. A missing header or footer file is a FileError.
+Preferences loadPreferences();
+
+// Throws PreferenceRefused for the first value that cannot be saved.
+void checkPreferences(const Preferences& p);
+
+struct SaveResult {
+    bool counterChanged = false;  // the next order number is new
+};
+// Checks, then writes: the order counter (in one transaction), the header
+// and footer files (each replaced whole) and "Config.ini" (one save).
+SaveResult savePreferences(Tbase& db, const Preferences& p);
+
+// The one-line form of a multi-line text kept in `encabezado` and
+// `piedepagina`: each line break becomes the two characters "\n" and a
+// backslash is doubled, so the key stays one line and the text can be told
+// back exactly.
+QString oneLineText(const QString& text);
+QString textFromOneLine(const QString& stored);
+
+// The largest start number of the numbering: the order counter is a 64-bit
+// whole number and must still count the orders after it.
+constexpr qint64 kMaxStartNumber = 999999999999999999LL;
+
+// ---- the report logo "Reporte.png"
+
+// Pictures larger than this are refused (pixels per side; file size).
+constexpr int kMaxLogoSide = 8000;
+constexpr qint64 kMaxLogoBytes = 30LL * 1024 * 1024;
+
+// Reads the picture file and writes it as "Reporte.png" in PNG form; the old
+// logo is replaced whole or kept as it was. Throws Error with a message when
+// the picture cannot be read or is too large.
+void saveReportLogo(const QString& pictureFile);
+
+} // namespace trv
