@@ -495,10 +495,22 @@ void ReportDocument::paintPage(int index, QPainter& p)
     auto drawText = [&](const QRectF& rMm, const QString& text, Qt::Alignment align, const QFont& f) {
         if (text.isEmpty())
             return;
-        p.setFont(f);
         const QRectF r(mm(rMm.x() + kPadMm), mm(rMm.y()), mm(rMm.width() - 2 * kPadMm), mm(rMm.height()));
-        const QFontMetricsF fm(f);
-        const QString shown = fm.horizontalAdvance(text) > r.width() ? fm.elidedText(text, Qt::ElideRight, r.width()) : text;
+        // Text a little too wide for its cell is set in smaller type (down to
+        // 75 %); longer text is cut with an ellipsis, but a number never is
+        // (a cut number would read as another value): it overflows.
+        QFont used = f;
+        const double w = QFontMetricsF(f).horizontalAdvance(text);
+        if (w > r.width() && f.pixelSize() > 0) {
+            const double factor = std::max(0.75, r.width() / w);
+            used.setPixelSize(std::max(1, int(std::floor(f.pixelSize() * factor))));
+        }
+        p.setFont(used);
+        const QFontMetricsF fm(used);
+        double number = 0;
+        const QString shown = fm.horizontalAdvance(text) > r.width() && !parseNumber(text, number)
+                                  ? fm.elidedText(text, Qt::ElideRight, r.width())
+                                  : text;
         p.drawText(r, int(align) | Qt::TextSingleLine, shown);
     };
     auto box = [&](const QRectF& rMm) { p.drawRect(QRectF(mm(rMm.x()), mm(rMm.y()), mm(rMm.width()), mm(rMm.height()))); };

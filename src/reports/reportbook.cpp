@@ -27,18 +27,18 @@ ReportLayout salesLayout(const QString& name, const QString& host)
     l.fontSize = 7;
     l.lineHeight = 5;
     l.columns = {
-        col(QStringLiteral("Código"), QStringLiteral("cod"), 12, Align::Right),
-        col(QStringLiteral("Vendedor:"), QStringLiteral("nombre"), 24),
-        col(QStringLiteral("Cedula Cliente"), QStringLiteral("cliente_cedula"), 20, Align::Center),
-        col(QStringLiteral("Fecha"), QStringLiteral("fecha"), 18),
+        col(QStringLiteral("Código"), QStringLiteral("cod"), 11, Align::Right),
+        col(QStringLiteral("Vendedor:"), QStringLiteral("nombre"), 21),
+        col(QStringLiteral("Cedula Cliente"), QStringLiteral("cliente_cedula"), 22, Align::Center),
+        col(QStringLiteral("Fecha"), QStringLiteral("fecha"), 17),
         col(QStringLiteral("Hora"), QStringLiteral("hora"), 14),
         col(QStringLiteral("Frm Pago"), QStringLiteral("pago"), 15),
         col(QStringLiteral("Pagado"), QStringLiteral("pagado"), 15, Align::Right),
         col(QStringLiteral("Cambio"), QStringLiteral("cambio"), 14, Align::Right),
-        col(QStringLiteral("IVA"), QStringLiteral("IVA"), 13, Align::Right, QStringLiteral("##")),
-        col(QStringLiteral("SUB"), QStringLiteral("sub"), 15, Align::Right, QStringLiteral("##")),
-        col(QStringLiteral("DSC"), QStringLiteral("descuento"), 13, Align::Right),
-        col(QStringLiteral("Total"), QStringLiteral("total"), 17, Align::Right),
+        col(QStringLiteral("IVA"), QStringLiteral("IVA"), 16, Align::Right, QStringLiteral("##")),
+        col(QStringLiteral("SUB"), QStringLiteral("sub"), 17, Align::Right, QStringLiteral("##")),
+        col(QStringLiteral("DSC"), QStringLiteral("descuento"), 12, Align::Right),
+        col(QStringLiteral("Total"), QStringLiteral("total"), 16, Align::Right),
     };
     l.columnFooter.label = QStringLiteral("Total");
     l.columnFooter.values = {{8, QStringLiteral("TI")}, {9, QStringLiteral("TS")}, {10, QStringLiteral("descuento")},
