@@ -5,6 +5,7 @@
 #include "shell/controls.h"
 #include "shell/registry.h"
 #include "shell/workscreen.h"
+#include "reports/reportcli.h"
 #include "store/paths.h"
 #include "store/setup.h"
 #include "store/ubase.h"
@@ -50,11 +51,20 @@ void say(const QString& s)
 int runProgram(int argc, char** argv)
 {
     // Preparing a folder draws icons and needs no display.
+    // So does writing a report, which says nothing but its one error line.
     bool setup = false;
+    bool report = false;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--setup") == 0)
             setup = true;
+        if (qstrcmp(argv[i], "--report") == 0)
+            setup = report = true;
     }
+    if (report)
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+        });
     if (setup && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -68,7 +78,18 @@ int runProgram(int argc, char** argv)
     QCommandLineOption demoOpt(QStringLiteral("demo"), QStringLiteral("Con --setup: agrega datos de ejemplo."));
     QCommandLineOption workOpt(QStringLiteral("workdir"), QStringLiteral("Carpeta de trabajo (por defecto la actual)."),
                                QStringLiteral("carpeta"));
-    parser.addOptions({setupOpt, demoOpt, workOpt});
+    QCommandLineOption reportOpt(QStringLiteral("report"),
+                                 QStringLiteral("Escribe un reporte sin abrir ventanas (con --out): sales, cash, credit, "
+                                                "best-sellers, products, recipes, menu, clients, barcodes."),
+                                 QStringLiteral("nombre"));
+    QCommandLineOption fromOpt(QStringLiteral("from"), QStringLiteral("Con --report: fecha inicial AAAA-MM-DD (por defecto la final)."),
+                               QStringLiteral("fecha"));
+    QCommandLineOption toOpt(QStringLiteral("to"), QStringLiteral("Con --report: fecha final AAAA-MM-DD (por defecto hoy)."),
+                             QStringLiteral("fecha"));
+    QCommandLineOption outOpt(QStringLiteral("out"),
+                              QStringLiteral("Con --report: archivo de salida; el formato sigue la extensión (.pdf, .xlsx, .html, .csv)."),
+                              QStringLiteral("archivo"));
+    parser.addOptions({setupOpt, demoOpt, workOpt, reportOpt, fromOpt, toOpt, outOpt});
     parser.process(app);
 
     if (parser.isSet(setupOpt)) {
@@ -83,6 +104,8 @@ int runProgram(int argc, char** argv)
             return 1;
         }
     }
+    // A relative output file is named from where the program was started.
+    const QString outFile = parser.isSet(outOpt) ? QDir::current().absoluteFilePath(parser.value(outOpt)) : QString();
     if (parser.isSet(workOpt)) {
         const QString dir = parser.value(workOpt);
         if (!QDir(dir).exists()) {
@@ -92,6 +115,15 @@ int runProgram(int argc, char** argv)
         QDir::setCurrent(dir);
     }
     setWorkDir(QDir::currentPath());
+    if (parser.isSet(reportOpt)) {
+        QString error;
+        const int rc = runReportCommand({parser.value(reportOpt), parser.value(fromOpt), parser.value(toOpt),
+                                         outFile},
+                                        error);
+        if (rc != 0)
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return rc;
+    }
     Starter::prepare(app);
     Starter::createWindows();
     const int rc = app.exec();

@@ -15,6 +15,7 @@ void wireCatalogue();
 void wireInventory();
 void wireExchange();
 void wirePreferences();
+void wireReports();
 
 // Start-up up to the event loop: title, Spanish texts, regional settings,
 // look, the login screen (main window), the data module. Returns the shown
@@ -26,7 +27,8 @@ public:
 };
 
 // The command line: "--setup DIR [--demo]" prepares a working folder,
-// "--workdir DIR" chooses the working folder. Returns the exit code.
+// "--workdir DIR" chooses the working folder, "--report NAME --out FILE"
+// writes a report without windows. Returns the exit code.
 int runProgram(int argc, char** argv);
 
 } // namespace trv

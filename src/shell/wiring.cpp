@@ -10,6 +10,7 @@ void wireApplication()
     wireInventory();
     wireExchange();
     wirePreferences();
+    wireReports();
 }
 
 } // namespace trv

@@ -1,0 +1,272 @@
+#include "reports/reportbook.h"
+#include "store/errors.h"
+#include "store/ubase.h"
+
+namespace trv {
+
+namespace {
+
+ReportColumn col(const QString& heading, const QString& field, double width, Align align = Align::Left,
+                 const QString& mask = QString())
+{
+    ReportColumn c;
+    c.heading = heading;
+    c.field = field;
+    c.width = width;
+    c.align = align;
+    c.mask = mask;
+    return c;
+}
+
+ReportLayout salesLayout(const QString& name, const QString& host)
+{
+    ReportLayout l;
+    l.name = name;
+    l.host = host;
+    l.title = QStringLiteral("REPORTE DE VENTAS");
+    l.fontSize = 7;
+    l.lineHeight = 5;
+    l.columns = {
+        col(QStringLiteral("Código"), QStringLiteral("cod"), 11, Align::Right),
+        col(QStringLiteral("Vendedor:"), QStringLiteral("nombre"), 21),
+        col(QStringLiteral("Cedula Cliente"), QStringLiteral("cliente_cedula"), 22, Align::Center),
+        col(QStringLiteral("Fecha"), QStringLiteral("fecha"), 17),
+        col(QStringLiteral("Hora"), QStringLiteral("hora"), 14),
+        col(QStringLiteral("Frm Pago"), QStringLiteral("pago"), 15),
+        col(QStringLiteral("Pagado"), QStringLiteral("pagado"), 15, Align::Right),
+        col(QStringLiteral("Cambio"), QStringLiteral("cambio"), 14, Align::Right),
+        col(QStringLiteral("IVA"), QStringLiteral("IVA"), 16, Align::Right, QStringLiteral("##")),
+        col(QStringLiteral("SUB"), QStringLiteral("sub"), 17, Align::Right, QStringLiteral("##")),
+        col(QStringLiteral("DSC"), QStringLiteral("descuento"), 12, Align::Right),
+        col(QStringLiteral("Total"), QStringLiteral("total"), 16, Align::Right),
+    };
+    l.columnFooter.label = QStringLiteral("Total");
+    l.columnFooter.values = {{8, QStringLiteral("TI")}, {9, QStringLiteral("TS")}, {10, QStringLiteral("descuento")},
+                             {11, QStringLiteral("total")}};
+    return l;
+}
+
+QMap<QString, QString> firstRow(const ReportRows& rows)
+{
+    QMap<QString, QString> out;
+    if (rows.size() > 0)
+        for (int c = 0; c < rows.fields().size(); ++c)
+            out.insert(rows.fields()[c].toLower(), rows.cell(0, c));
+    return out;
+}
+
+ReportPtr salesDocument(Tbase& db, ReportLayout layout, const QString& where, const QVariantList& params)
+{
+    QImage logo = loadReportLogo(layout.logoFile);
+    ReportRows rows = queryRows(db.Datos(),
+                                QStringLiteral("SELECT cod, nombre, cliente_cedula, fecha, hora, descuento, sub, IVA, total, "
+                                               "pago, pagado, cambio FROM ventas, usuario WHERE ")
+                                    + where + QStringLiteral(" AND idusuario = usuario_idusuario"),
+                                params);
+    // The totals count every sale of the range, also one whose seller no
+    // longer exists (left out of the list above).
+    const ReportRows totals = queryRows(db.Datos(),
+                                        QStringLiteral("SELECT SUM(descuento) AS descuento, SUM(total) AS total, "
+                                                       "SUM(IVA) AS TI, SUM(sub) AS TS FROM ventas WHERE ")
+                                            + where,
+                                        params);
+    auto doc = std::make_unique<ReportDocument>(std::move(layout), std::move(rows), std::move(logo));
+    doc->setTotals(firstRow(totals));
+    return doc;
+}
+
+ReportPtr simpleDocument(Tbase& db, ReportLayout layout, const QString& sql)
+{
+    QImage logo = loadReportLogo(layout.logoFile);
+    ReportRows rows = queryRows(db.Datos(), sql);
+    return std::make_unique<ReportDocument>(std::move(layout), std::move(rows), std::move(logo));
+}
+
+} // namespace
+
+ReportPtr salesReport(Tbase& db, const QString& title, const QString& start, const QString& end)
+{
+    ReportLayout l = salesLayout(QStringLiteral("RLR2"), QStringLiteral("TFVentasR"));
+    l.caption = title;
+    return salesDocument(db, std::move(l), QStringLiteral("fecha BETWEEN ? AND ?"), {start, end});
+}
+
+ReportPtr salesReportByPayment(Tbase& db, const QString& start, const QString& end, const QString& payment)
+{
+    ReportLayout l = salesLayout(QStringLiteral("RepVen2"), QStringLiteral("TFPago"));
+    l.caption = QStringLiteral("Reporte de ventas - %1").arg(payment);
+    return salesDocument(db, std::move(l), QStringLiteral("fecha BETWEEN ? AND ? AND lower(pago) = lower(?)"),
+                         {start, end, payment});
+}
+
+ReportPtr bestSellersReport(Tbase& db, const QString& title)
+{
+    ReportLayout l;
+    l.name = QStringLiteral("RMV");
+    l.host = QStringLiteral("TFRmasvendido");
+    l.title = QStringLiteral("PRODUCTOS MAS VENDIDOS");
+    l.caption = title;
+    l.titleBold = true;
+    l.columns = {
+        col(QStringLiteral("Nombre Del Producto"), QStringLiteral("Nombre"), 60),
+        col(QStringLiteral("Categoría"), QStringLiteral("Nombre_Cat"), 45),
+        col(QStringLiteral("Precio"), QStringLiteral("Precio"), 25, Align::Right),
+        col(QStringLiteral("Cantidad De Ventas"), QStringLiteral("Cantidad_Compras"), 30, Align::Right),
+        col(QStringLiteral("Total"), QStringLiteral("Total"), 30, Align::Right),
+    };
+    l.boxed = false;
+    l.group.field = QStringLiteral("Nombre");
+    l.group.prefix = 1;
+    l.group.bold = true;
+    l.group.underline = true;
+    l.group.fontScale = 1.4;
+    // Total: the product's price once per sale line, as the stored lines are
+    // counted (not price times quantity).
+    return simpleDocument(db, std::move(l),
+                          QStringLiteral("SELECT upper(A.nom) AS Nombre, upper(B.nombre) AS Nombre_Cat, A.precio AS Precio, "
+                                         "SUM(C.cantidad) AS Cantidad_Compras, SUM(precio) AS Total "
+                                         "FROM producto AS A, categoria AS B, producto_has_ventas AS C "
+                                         "WHERE A.categoria_idcategoria = B.idcategoria AND A.idproducto = C.producto_idproducto "
+                                         "GROUP BY A.idproducto ORDER BY A.nom"));
+}
+
+ReportPtr productListReport(Tbase& db, const QString& title)
+{
+    ReportLayout l;
+    l.name = QStringLiteral("RLR1");
+    l.host = QStringLiteral("TREPPRO");
+    l.title = QStringLiteral("LISTA DE PRODUCTOS");
+    l.caption = title;
+    l.columns = {
+        col(QStringLiteral("ID"), QStringLiteral("ID_Producto"), 20, Align::Right),
+        col(QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 80),
+        col(QStringLiteral("CATEGORIA"), QStringLiteral("Nombre_Categoria"), 55),
+        col(QStringLiteral("PRECIO"), QStringLiteral("Precio"), 35, Align::Right),
+    };
+    return simpleDocument(db, std::move(l),
+                          QStringLiteral("SELECT idproducto AS ID_Producto, nom AS Nombre, precio AS Precio, "
+                                         "nombre AS Nombre_Categoria FROM producto, categoria "
+                                         "WHERE categoria_idcategoria = idcategoria"));
+}
+
+ReportPtr productIngredientsReport(Tbase& db)
+{
+    ReportLayout l;
+    l.name = QStringLiteral("RProIng");
+    l.host = QStringLiteral("TFProIng");
+    l.title = QStringLiteral("PRODUCTOS - INGREDIENTES");
+    l.columns = {
+        col(QStringLiteral("Ingrediente"), QStringLiteral("Nombre_Ingrediente"), 120),
+        col(QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), 40, Align::Right),
+    };
+    l.columnHeader = false;
+    l.group.field = QStringLiteral("Nombre_Producto");
+    l.group.label = QStringLiteral("Producto:");
+    l.group.boxed = true;
+    l.group.headingsAfterHeader = true;
+    l.group.footerLabel = QStringLiteral("Cantidad De Ingredientes");
+    l.pageTopRight = true;
+    l.dateTopRight = true;
+    l.dateBottomLeft = false;
+    l.pageBottomRight = false;
+    return simpleDocument(db, std::move(l),
+                          QStringLiteral("SELECT upper(A.nom) AS Nombre_Producto, C.nom AS Nombre_Ingrediente, "
+                                         "B.cantidad AS Cantidad FROM producto AS A, producto_has_ingredientes AS B, "
+                                         "ingredientes AS C WHERE A.idproducto = B.producto_idproducto "
+                                         "AND C.codingrediente = B.ingredientes_codingrediente ORDER BY Nombre_Producto"));
+}
+
+ReportPtr menuCardReport(Tbase& db)
+{
+    ReportLayout l;
+    l.name = QStringLiteral("RPCarta");
+    l.host = QStringLiteral("Tfrcarta");
+    l.title = QStringLiteral("CARTA DE PRODUCTOS");
+    l.columns = {
+        col(QStringLiteral("CATEGORIA"), QString(), 70),
+        col(QStringLiteral("PRODUCTO"), QStringLiteral("NomP"), 80),
+        col(QStringLiteral("PRECIO"), QStringLiteral("Valor"), 40, Align::Right),
+    };
+    l.boxed = false;
+    l.group.field = QStringLiteral("NomC");
+    l.group.bold = true;
+    l.dateTopRight = true;
+    l.dateBottomLeft = false;
+    return simpleDocument(db, std::move(l),
+                          QStringLiteral("SELECT UPPER(A.nom) AS NomP, A.precio AS Valor, UPPER(B.nombre) AS NomC, "
+                                         "B.ruta AS Ruta FROM producto AS A, categoria AS B "
+                                         "WHERE A.categoria_idcategoria = B.idcategoria ORDER BY UPPER(NomC), UPPER(NomP)"));
+}
+
+ReportPtr clientDirectoryReport(Tbase& db)
+{
+    ReportLayout l;
+    l.name = QStringLiteral("RClientes");
+    l.host = QStringLiteral("TFRClientes");
+    l.title = QStringLiteral("DIRECTORIO DE CLIENTES");
+    l.fontSize = 8;
+    l.columns = {
+        col(QStringLiteral("CEDULA"), QStringLiteral("cedula"), 28),
+        col(QStringLiteral("NOMBRE"), QStringLiteral("nom"), 35),
+        col(QStringLiteral("APELLIDO"), QStringLiteral("ape"), 35),
+        col(QStringLiteral("TELEFONO"), QStringLiteral("tel"), 28),
+        col(QStringLiteral("DIRECCION"), QStringLiteral("dir"), 64),
+    };
+    l.dateTopRight = true;
+    l.dateBottomLeft = false;
+    return simpleDocument(db, std::move(l),
+                          QStringLiteral("SELECT cedula, nom, ape, tel, dir FROM cliente WHERE cedula <> 0 ORDER BY ape, nom"));
+}
+
+ReportPtr barcodeReport(Tbase& db)
+{
+    ReportLayout l;
+    l.name = QStringLiteral("RBarcode");
+    l.host = QStringLiteral("TFreportebarcode");
+    l.title = QStringLiteral("CÓDIGOS DE BARRA");
+    l.caption = QStringLiteral("Reporte Código de barras");
+    l.columns = {
+        col(QStringLiteral("Producto"), QStringLiteral("Nombre"), 100),
+        col(QStringLiteral("Código De Barras"), QStringLiteral("barcode"), 90, Align::Center),
+    };
+    l.columns[1].barcode = true;
+    l.pageBottomRight = false;
+    return simpleDocument(db, std::move(l), QStringLiteral("SELECT UPPER(nom) AS Nombre, barcode FROM producto ORDER BY nom"));
+}
+
+QStringList reportNames()
+{
+    return {QStringLiteral("sales"),    QStringLiteral("cash"),   QStringLiteral("credit"),
+            QStringLiteral("best-sellers"), QStringLiteral("products"), QStringLiteral("recipes"),
+            QStringLiteral("menu"),     QStringLiteral("clients"), QStringLiteral("barcodes")};
+}
+
+bool reportTakesDates(const QString& name)
+{
+    return name == QLatin1String("sales") || name == QLatin1String("cash") || name == QLatin1String("credit");
+}
+
+ReportPtr reportByName(Tbase& db, const QString& name, const QString& start, const QString& end)
+{
+    if (name == QLatin1String("sales"))
+        return salesReport(db, QStringLiteral("REPORTE DE VENTAS"), start, end);
+    if (name == QLatin1String("cash"))
+        return salesReportByPayment(db, start, end, QStringLiteral("Efectivo"));
+    if (name == QLatin1String("credit"))
+        return salesReportByPayment(db, start, end, QStringLiteral("Credito"));
+    if (name == QLatin1String("best-sellers"))
+        return bestSellersReport(db, QString());
+    if (name == QLatin1String("products"))
+        return productListReport(db, QString());
+    if (name == QLatin1String("recipes"))
+        return productIngredientsReport(db);
+    if (name == QLatin1String("menu"))
+        return menuCardReport(db);
+    if (name == QLatin1String("clients"))
+        return clientDirectoryReport(db);
+    if (name == QLatin1String("barcodes"))
+        return barcodeReport(db);
+    throw Error(QStringLiteral("Reporte desconocido \"%1\"; los reportes son: %2").arg(name, reportNames().join(QStringLiteral(", "))));
+}
+
+} // namespace trv

@@ -1,0 +1,327 @@
+// The report engine and the program's reports: masks, the rows each report
+// selects, groups and counts, totals, page breaks, barcodes, the logo rule,
+// and the drawn text of every report compared with reference pages.
+#include "repkit.h"
+#include "reports/barcode128.h"
+#include "reports/export.h"
+#include "reports/reportbook.h"
+
+#include <algorithm>
+
+using namespace trv;
+
+namespace {
+
+QStringList column(const ReportDocument& doc, int col, ReportDocument::LineKind kind = ReportDocument::LineKind::Detail)
+{
+    QStringList out;
+    for (const auto& l : doc.lines())
+        if (l.kind == kind)
+            out << doc.cellTexts(l).value(col);
+    return out;
+}
+
+QStringList sorted(QStringList l)
+{
+    std::sort(l.begin(), l.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    return l;
+}
+
+} // namespace
+
+class ReportsTest : public QObject {
+    Q_OBJECT
+    // One shop for the tests that only read; the last tests, which break the
+    // working folder, make their own.
+    std::unique_ptr<tk::Fixture> m_shop;
+    tk::Fixture& shop()
+    {
+        if (!m_shop) {
+            m_shop = std::make_unique<tk::Fixture>();
+            rk::addShop(*m_shop);
+        }
+        return *m_shop;
+    }
+
+private Q_SLOTS:
+    void cleanupTestCase() { m_shop.reset(); }
+    void masks_data();
+    void masks();
+    void salesRangeEdgesAndTotals();
+    void paymentIgnoresLetterCase_data();
+    void paymentIgnoresLetterCase();
+    void emptyRangeShowsEmptyTotals();
+    void bestSellerSumsAndGroups();
+    void listingsGroupsAndCounts();
+    void columnFooterOnEveryPageAndNoLineSplit();
+    void barcodeCarriesTheProductCode();
+    void drawnTextMatchesReference_data();
+    void drawnTextMatchesReference();
+    void logoIsReadFirst_data();
+    void logoIsReadFirst();
+    void databaseErrorEndsTheReport();
+};
+
+void ReportsTest::masks_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("rounds down") << "1379,31" << "##" << "1379";
+    QTest::newRow("rounds half up") << "1379.5" << "##" << "1380";
+    QTest::newRow("sub") << "8620,69" << "##" << "8621";
+    QTest::newRow("zero shows nothing") << "0" << "##" << "";
+    QTest::newRow("below half shows nothing") << "0,4" << "##" << "";
+    QTest::newRow("negative") << "-2,5" << "##" << "-3";
+    QTest::newRow("fixed decimals") << "12,5" << "0.00" << "12,50";
+    QTest::newRow("optional decimals") << "12,5" << "0.##" << "12,5";
+    QTest::newRow("grouping") << "1234567" << "#,##0" << "1.234.567";
+    QTest::newRow("text unchanged") << "abc" << "##" << "abc";
+    QTest::newRow("empty unchanged") << "" << "##" << "";
+    QTest::newRow("no mask") << "8620,69" << "" << "8620,69";
+}
+
+void ReportsTest::masks()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, mask);
+    QFETCH(QString, shown);
+    QCOMPARE(applyMask(value, mask), shown);
+}
+
+void ReportsTest::salesRangeEdgesAndTotals()
+{
+    tk::Fixture& fx = shop();
+    const auto doc = salesReport(fx.db(), QStringLiteral("REPORTE DE VENTAS"), QStringLiteral("2026-03-01"),
+                                 QStringLiteral("2026-03-10"));
+    // Both ends included (1 on the first day, 3 on the last); 6 the day
+    // before and 4 the day after are out; 5 has no seller: listed nowhere
+    // but counted in the totals; 7 paid "Tarjeta" belongs to all sales.
+    QCOMPARE(sorted(column(*doc, 0)), (QStringList{"1", "2", "3", "7"}));
+    QCOMPARE(doc->totalValue(QStringLiteral("TI")), QStringLiteral("4557,24"));
+    QCOMPARE(doc->totalValue(QStringLiteral("TS")), QStringLiteral("28482,76"));
+    QCOMPARE(doc->totalValue(QStringLiteral("descuento")), QStringLiteral("600"));
+    QCOMPARE(doc->totalValue(QStringLiteral("total")), QStringLiteral("32940"));
+    // The masked columns (IVA, SUB) show whole units, the others as stored.
+    const auto& lines = doc->lines();
+    const auto sale2 = std::find_if(lines.begin(), lines.end(),
+                                    [&](const auto& l) { return doc->cellTexts(l).value(0) == QLatin1String("2"); });
+    QVERIFY(sale2 != lines.end());
+    QCOMPARE(doc->cellTexts(*sale2), (QStringList{"2", "Luis Pérez", "80100", "2026-03-05", "12:30:00", "EFECTIVO",
+                                                  "10000", "0", "1379", "8621", "500", "10000"}));
+    QCOMPARE(doc->title(), QStringLiteral("REPORTE DE VENTAS"));
+}
+
+void ReportsTest::paymentIgnoresLetterCase_data()
+{
+    QTest::addColumn<QString>("payment");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("total");
+    // 1 "Efectivo", 2 "EFECTIVO", 5 "efectivo" (no seller: totals only)
+    QTest::newRow("cash") << "Efectivo" << QStringList{"1", "2"} << "22600";
+    QTest::newRow("credit") << "Credito" << QStringList{"3"} << "5800";
+}
+
+void ReportsTest::paymentIgnoresLetterCase()
+{
+    QFETCH(QString, payment);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, total);
+    tk::Fixture& fx = shop();
+    const auto doc = salesReportByPayment(fx.db(), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"), payment);
+    QCOMPARE(sorted(column(*doc, 0)), codes);
+    QCOMPARE(doc->totalValue(QStringLiteral("total")), total);
+    QVERIFY(!column(*doc, 5).contains(QStringLiteral("Tarjeta")));
+}
+
+void ReportsTest::emptyRangeShowsEmptyTotals()
+{
+    tk::Fixture& fx = shop();
+    auto doc = salesReport(fx.db(), QStringLiteral("REPORTE DE VENTAS"), QStringLiteral("2026-03-10"),
+                           QStringLiteral("2026-03-01"));
+    QCOMPARE(doc->rows().size(), 0);
+    QCOMPARE(doc->totalValue(QStringLiteral("total")), QString());
+    const QString pdf = fx.path(QStringLiteral("vacio.pdf"));
+    writePdf(*doc, pdf);
+    const QStringList pages = rk::pdfPages(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0].contains(QStringLiteral("REPORTE DE VENTAS")));
+    QVERIFY(pages[0].contains(QStringLiteral("Total")));
+    QVERIFY(pages[0].contains(QStringLiteral("Página 1 de 1")));
+}
+
+void ReportsTest::bestSellerSumsAndGroups()
+{
+    tk::Fixture& fx = shop();
+    const auto doc = bestSellersReport(fx.db(), QString());
+    QList<QStringList> details;
+    for (const auto& l : doc->lines())
+        if (l.kind == ReportDocument::LineKind::Detail)
+            details << doc->cellTexts(l);
+    // Sorted by name; quantities summed over the lines; the total is the
+    // price once per line (2 + 3 units at 10 -> 5 and 20). Never sold
+    // (AREPA) and without category (HUERFANO): absent.
+    QCOMPARE(details, (QList<QStringList>{{"AGUA", "BEBIDAS", "2500", "4", "2500"},
+                                          {"HAMBURGUESA", "COMIDAS", "10", "5", "20"},
+                                          {"JUGO", "BEBIDAS", "4000", "1", "4000"}}));
+    QCOMPARE(column(*doc, 0, ReportDocument::LineKind::GroupHeader), (QStringList{"A", "H", "J"}));
+    QCOMPARE(doc->title(), QStringLiteral("PRODUCTOS MAS VENDIDOS"));
+}
+
+void ReportsTest::listingsGroupsAndCounts()
+{
+    tk::Fixture& fx = shop();
+    using K = ReportDocument::LineKind;
+    {
+        // Categories "Bebidas" and "BEBIDAS" make one group.
+        const auto doc = menuCardReport(fx.db());
+        QCOMPARE(column(*doc, 0, K::GroupHeader), (QStringList{"BEBIDAS", "COMIDAS"}));
+        QCOMPARE(column(*doc, 1), (QStringList{"AGUA", "JUGO", "AREPA", "HAMBURGUESA"}));
+    }
+    {
+        const auto doc = productIngredientsReport(fx.db());
+        QCOMPARE(column(*doc, 0, K::GroupHeader), (QStringList{"Producto: HAMBURGUESA", "Producto: JUGO"}));
+        QCOMPARE(column(*doc, 0, K::GroupFooter), (QStringList{"Cantidad De Ingredientes", "Cantidad De Ingredientes"}));
+        QCOMPARE(column(*doc, 1, K::GroupFooter), (QStringList{"3", "1"}));
+        QCOMPARE(column(*doc, 1), (QStringList{"1", "2", "12,5", "3"}));
+    }
+    {
+        const auto doc = clientDirectoryReport(fx.db());
+        QCOMPARE(column(*doc, 0), (QStringList{"80200", "80100"}));
+    }
+    {
+        const auto doc = productListReport(fx.db(), QString());
+        QCOMPARE(sorted(column(*doc, 0)), (QStringList{"1", "2", "3", "4"}));
+    }
+}
+
+void ReportsTest::columnFooterOnEveryPageAndNoLineSplit()
+{
+    tk::Fixture& fx = shop();
+    // 120 sales in April (the other tests read March).
+    fx.exec(QStringLiteral("INSERT OR IGNORE INTO ventas WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 219) SELECT i, 1, '0', '2026-04-02', '08:00:00', 0, 100, 86.21, 13.79, "
+                           "'Efectivo', 100, 0 FROM n"));
+    auto doc = salesReport(fx.db(), QStringLiteral("REPORTE DE VENTAS"), QStringLiteral("2026-04-01"),
+                           QStringLiteral("2026-04-30"));
+    const QString pdf = fx.path(QStringLiteral("largo.pdf"));
+    writePdf(*doc, pdf);
+    const QStringList pages = rk::pdfPages(pdf);
+    QCOMPARE(pages.size(), doc->pageCount());
+    QVERIFY(pages.size() >= 3);
+    static const QRegularExpression footer(QStringLiteral("^\\s+Total\\s+1654,8\\s+10345,2\\s+0\\s+12000$"),
+                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression detail(QStringLiteral("^\\s*(\\d+)\\s+Ana Gómez|^\\s*(\\d+)\\s+Luis Pérez"),
+                                           QRegularExpression::MultilineOption);
+    QStringList seen;
+    for (int i = 0; i < pages.size(); ++i) {
+        QVERIFY2(footer.match(pages[i]).hasMatch(), qPrintable(pages[i].right(400)));
+        QVERIFY(pages[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages.size())));
+        QVERIFY(pages[i].contains(QStringLiteral("Cedula Cliente")));
+        auto it = detail.globalMatch(pages[i]);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            seen << (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+        }
+    }
+    // Every sale exactly once, whole lines only.
+    QCOMPARE(seen.size(), 120);
+    seen.removeDuplicates();
+    QCOMPARE(seen.size(), 120);
+}
+
+void ReportsTest::barcodeCarriesTheProductCode()
+{
+    const BarcodeSymbol s = encodeBarcode128(QStringLiteral("7701000000011"));
+    QCOMPARE(s.text, QStringLiteral("7701000000011"));
+    QVERIFY(!s.bars.isEmpty());
+    QCOMPARE(s.pattern.size(), s.modules);
+    // Code 128 start and stop patterns around the data.
+    QVERIFY(s.pattern.startsWith(QStringLiteral("11010011100")) || s.pattern.startsWith(QStringLiteral("11010000100"))
+            || s.pattern.startsWith(QStringLiteral("11010010000")));
+    QVERIFY(s.pattern.endsWith(QStringLiteral("1100011101011")));
+    QVERIFY(encodeBarcode128(QStringLiteral("7701000000028")).pattern != s.pattern);
+    QVERIFY_THROWS_EXCEPTION(trv::Error, encodeBarcode128(QStringLiteral("código €")));
+
+    tk::Fixture& fx = shop();
+    auto doc = barcodeReport(fx.db());
+    QCOMPARE(doc->title(), QStringLiteral("Reporte Código de barras"));
+    const QString pdf = fx.path(QStringLiteral("barras.pdf"));
+    writePdf(*doc, pdf);
+    const QString text = rk::pdfPages(pdf).join(QLatin1Char('\n'));
+    for (const char* code : {"7701000000011", "7701000000028", "7701000000035", "7701000000042", "7701000000059"})
+        QVERIFY2(text.contains(QLatin1String(code)), code);
+}
+
+void ReportsTest::logoIsReadFirst_data()
+{
+    QTest::addColumn<QByteArray>("bytes");   // empty: no file
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray() << "No se encuentra el archivo \"Reporte.png\"";
+    QTest::newRow("unreadable") << QByteArray("not a picture") << "No se puede leer la imagen \"Reporte.png\"";
+}
+
+void ReportsTest::logoIsReadFirst()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    m_shop.reset();
+    tk::Fixture fx;
+    QFile::remove(fx.path(QStringLiteral("Reporte.png")));
+    if (!bytes.isEmpty()) {
+        QFile f(fx.path(QStringLiteral("Reporte.png")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // With the sales table gone too, the logo's error is the one reported:
+    // nothing else ran before it.
+    fx.exec(QStringLiteral("DROP TABLE ventas"));
+    for (const QString& name : reportNames()) {
+        try {
+            reportByName(fx.db(), name, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
+            QFAIL(qPrintable(name));
+        } catch (const FileError& e) {
+            QVERIFY2(e.text().startsWith(message), qPrintable(e.text()));
+        }
+    }
+}
+
+void ReportsTest::databaseErrorEndsTheReport()
+{
+    m_shop.reset();
+    tk::Fixture fx;
+    fx.exec(QStringLiteral("DROP TABLE ventas"));
+    try {
+        salesReport(fx.db(), QStringLiteral("REPORTE DE VENTAS"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
+        QFAIL("no error");
+    } catch (const DbError& e) {
+        QCOMPARE(e.text(), QStringLiteral("no such table: ventas"));
+    }
+}
+
+void ReportsTest::drawnTextMatchesReference_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString& n : reportNames())
+        QTest::newRow(qPrintable(n)) << n;
+}
+
+void ReportsTest::drawnTextMatchesReference()
+{
+    QFETCH(QString, name);
+    tk::Fixture& fx = shop();
+    auto doc = reportByName(fx.db(), name, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
+    const QString pdf = fx.path(name + QStringLiteral(".pdf"));
+    writePdf(*doc, pdf);
+    const QString got = rk::joinedPages(rk::pdfPages(pdf));
+    const QString ref = rk::referenceDir() + name + QStringLiteral(".txt");
+    if (qEnvironmentVariableIsSet("TRV_WRITE_REFERENCES")) {
+        QFile f(ref);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(got.toUtf8());
+    }
+    QCOMPARE(got, rk::readText(ref));
+}
+
+QTEST_MAIN(ReportsTest)
+#include "tst_reports.moc"
