@@ -138,12 +138,10 @@ void writeDefaults(PendingIni& ini)
 
 void setOrderCounter(Tbase& db, qint64 start)
 {
-    Transaction t(db);
     if (db.Scalar(QStringLiteral("SELECT 1 FROM consecutivo LIMIT 1")).isNull())
         db.Exec(QStringLiteral("INSERT INTO consecutivo VALUES (?)"), {start - 1});
     else
         db.Exec(QStringLiteral("UPDATE consecutivo SET idconsecutivo = ?"), {start - 1});
-    t.Commit();
 }
 
 } // namespace
@@ -317,7 +315,9 @@ SaveResult savePreferences(Tbase& db, const Preferences& p)
     ini.set(c, QStringLiteral("siempre"), yesNo(p.birthdayAlways));
     ini.set(c, QStringLiteral("unasolavez"), yesNo(p.birthdayOnce));
 
-    // Everything is known to be savable: now write.
+    // Everything is known to be savable: now write. The counter's change is
+    // kept only when the files and the settings are written too.
+    Transaction t(db);
     if (start > 0)
         setOrderCounter(db, start);
     if (header)
@@ -325,6 +325,7 @@ SaveResult savePreferences(Tbase& db, const Preferences& p)
     if (footer)
         writeFileAtomically(resolvePath(kFooterFile), fileBytes(p.footer));
     iniWriteAll(ini.entries());
+    t.Commit();
     return result;
 }
 

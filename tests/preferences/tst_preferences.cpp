@@ -3,6 +3,7 @@
 // the report logo and the reset on closing.
 #include "testkit.h"
 
+#include "pos/birthdays.h"
 #include "pos/pventaproductos.h"
 #include "pos/sale.h"
 #include "preferences/preferences.h"
@@ -53,6 +54,9 @@ TFPreferencias* openScreen()
 class TestPreferences : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The sign-in's birthday lists are not what these tests look at.
+    void cleanup() { birthdayNoticesHook() = nullptr; }
+
     void controlsAndTexts()
     {
         tk::Fixture fx(true);
@@ -97,7 +101,7 @@ private Q_SLOTS:
                      {"cumple", "siempre", "SI"},
                      {"cumple", "unasolavez", "SI"}});
         writeFile(fx.path("config-pie.qlx"), "Gracias\r\nVuelva pronto\r\n");
-        wireApplication();
+        wirePreferences();
         CurrentUser = {"ana", "Administrador", "1"};
         auto* sale = win<Tpuntodeventaproductos>();
         sale->StartSaleScreen(1, "Trivanta v1.1 - Punto de venta");
@@ -347,6 +351,23 @@ private Q_SLOTS:
         QCOMPARE(fx.fileBytes("config-pie.qlx"), pie);
         QCOMPARE(fx.fileBytes("Reporte.png"), logo);
         QCOMPARE(fx.rows("SELECT idconsecutivo FROM consecutivo"), QList<QStringList>({{"120"}}));
+    }
+
+    // A file that cannot be written ends the save with its error and leaves
+    // the counter and the settings as they were.
+    void failedWriteKeepsTheCounter()
+    {
+        tk::Fixture fx(true);
+        fx.exec("INSERT INTO consecutivo VALUES (120)");
+        const QByteArray ini = fx.fileBytes("Config.ini");
+        QVERIFY(QFile::remove(fx.path("config-pie.qlx")));
+        QVERIFY(QDir(fx.dir.path()).mkdir("config-pie.qlx"));
+        Preferences p;
+        p.start = "500";
+        p.footer = "Gracias";
+        QVERIFY_THROWS_EXCEPTION(FileError, savePreferences(base(), p));
+        QCOMPARE(fx.rows("SELECT idconsecutivo FROM consecutivo"), QList<QStringList>({{"120"}}));
+        QCOMPARE(fx.fileBytes("Config.ini"), ini);
     }
 
     void emptyBoxesLeaveTheirKeysAndFiles()
