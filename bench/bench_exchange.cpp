@@ -105,7 +105,7 @@ void buildDatabase(const QString& file)
 
 // A stored value, typed, read once before timing.
 struct Value {
-    int type;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_NULL
+    int type = SQLITE_NULL;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_NULL
     long long i = 0;
     double d = 0;
     std::string s;
@@ -121,7 +121,8 @@ Rows readRows(const QString& file, const char* sql)
         std::vector<Value> r;
         for (int c = 0; c < st.getColumnCount(); ++c) {
             const SQLite::Column col = st.getColumn(c);
-            Value v{col.getType()};
+            Value v;
+            v.type = col.getType();
             if (v.type == SQLITE_INTEGER)
                 v.i = col.getInt64();
             else if (v.type == SQLITE_FLOAT)

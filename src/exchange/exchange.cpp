@@ -152,11 +152,11 @@ bool ExchangeReader::next(QList<ExchangeField>& fields)
     const qsizetype start = m_pos;
     auto tooLong = [&] {
         if (m_pos - start > kMaxRecordBytes)
-            throw Error(QStringLiteral("la línea es demasiado larga (más de %1 bytes)").arg(kMaxRecordBytes));
+            throw Error(QStringLiteral("es demasiado larga (más de %1 bytes)").arg(kMaxRecordBytes));
     };
     auto field = [&](const QByteArray& bytes, bool quoted) {
         if (std::memchr(bytes.constData(), '\0', size_t(bytes.size())) || !QByteArrayView(bytes).isValidUtf8())
-            throw Error(QStringLiteral("la línea no es texto (bytes que no son UTF-8)"));
+            throw Error(QStringLiteral("tiene bytes que no son texto UTF-8"));
         ExchangeField f;
         f.text = bytes.isEmpty() ? (quoted ? QStringLiteral("") : QString()) : QString::fromUtf8(bytes);
         f.quoted = quoted;

@@ -250,9 +250,9 @@ private Q_SLOTS:
         QTest::newRow("long line") << ExchangeTable::Clientes << good + "3,Pérez, Ana,Díaz,1,Calle,\r\n"
                                    << "Línea 3: tiene 7 campos y se esperan 6";
         QTest::newRow("binary bytes") << ExchangeTable::Clientes << good + "3," + QByteArray("\xff\xfe\x00\x01", 4) + ",x,1,c,\r\n"
-                                      << "Línea 3: la línea no es texto (bytes que no son UTF-8)";
+                                      << "Línea 3: tiene bytes que no son texto UTF-8";
         QTest::newRow("1 MB line") << ExchangeTable::Clientes << good + "3," + QByteArray(1024 * 1024, 'a') + ",x,1,c,\r\n"
-                                   << "Línea 3: la línea es demasiado larga (más de 65536 bytes)";
+                                   << "Línea 3: es demasiado larga (más de 65536 bytes)";
         QTest::newRow("quote never closed") << ExchangeTable::Clientes << good + "3,\"Caro,Díaz,1,c,\r\n4,a,b,c,d,\r\n"
                                             << "Línea 3: comillas sin cerrar";
         QTest::newRow("empty key") << ExchangeTable::Clientes << good + ",Caro,Díaz,1,c,\r\n"

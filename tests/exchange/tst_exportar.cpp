@@ -5,10 +5,14 @@
 
 #include "exchange/uexportar.h"
 #include "pos/pventaproductos.h"
+#include "pos/sale.h"
+#include "shell/pventas.h"
+#include "shell/signin.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -44,6 +48,21 @@ void write(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// Every exported column of every table, each value as SQLite quotes it; a
+// user without the number the database gives it.
+QStringList everyRow(tk::Fixture& fx)
+{
+    QStringList out;
+    for (const ExchangeSpec& s : exchangeTables()) {
+        QStringList cols;
+        for (int i = s.id == ExchangeTable::Usuarios ? 1 : 0; i < s.columns.size(); ++i)
+            cols << QStringLiteral("quote(%1)").arg(s.columns.at(i));
+        for (const QStringList& r : fx.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(cols.join(','), s.table)))
+            out << s.table + QLatin1Char(':') + r.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 const QByteArray kSales = "1;1;0;14/12/2026;10:30:05;0;5000;4310,34;689,66;Efectivo;6000;1000\r\n"
@@ -285,6 +304,80 @@ private Q_SLOTS:
         QCOMPARE(t.at(3), QStringLiteral("Ocurrio un error: No se puede abrir el archivo \"%1\": No such file or directory")
                               .arg(fx.path("no-existe.CSV")));
         QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QStringLiteral("2"));
+    }
+
+    // The whole way: everything exported from the demo installation with
+    // awkward values added, every file imported into a new installation; the
+    // same rows, users who sign in with their passwords, the right next order.
+    void wholeInstallation()
+    {
+        QTemporaryDir files;
+        QStringList before;
+        {
+            tk::Fixture fx(true);
+            fx.db().Exec(QStringLiteral("INSERT INTO usuario VALUES (NULL, 'Ana, la jefa', 'ana', ?, 'Administrador')"),
+                         {passwordDigest(QStringLiteral("clave-1;\"x\""))});
+            fx.db().Exec(QStringLiteral("INSERT INTO usuario VALUES (NULL, 'Luis Ñúñez', 'luis', ?, 'Empleado')"),
+                         {passwordDigest(QStringLiteral("4321"))});
+            fx.exec(QStringLiteral(
+                "INSERT INTO cliente VALUES ('0', 'XXXXXXX', 'XXXXXXX', '########', 'XXXXXXXXXX', NULL, '', '');"
+                "INSERT INTO cliente VALUES ('77', 'Pérez, \"Toño\"', 'de la Peña; hijo', '-1', 'Cra 1 - 2', '2026-12-01', '', '');"
+                "INSERT INTO ingredientes VALUES (99, 'Ají-picante, \"extra\"', -0.75, '2026-12-01', '', 'CC');"
+                "INSERT INTO producto_has_ingredientes VALUES (1, 99, -0.125);"
+                "INSERT INTO ventas VALUES (1, 1, '0', '2026-12-14', '10:30:05', 0, 8500, 7327.59, 1172.41, 'Efectivo', 10000, 1500);"
+                "INSERT INTO ventas VALUES (57, 2, '77', '2026-12-15', '18:00:00', -500, 6000, 6000, 0, 'Credito', 0, -6000);"
+                "INSERT INTO producto_has_ventas VALUES ('1', 1, 1);"
+                "INSERT INTO producto_has_ventas VALUES ('05', 57, 2);"
+                "INSERT INTO consecutivo VALUES (57);"
+                "INSERT INTO gastos VALUES (NULL, 'Ají-picante, \"extra\"', 99, '2026-12-14', 10, 9.25, 0.75);"
+                "INSERT INTO debajas VALUES (NULL, 'Queso', 3, '2026-12-14', 1.5, 'se venció; \"todo\"');"));
+            before = everyRow(fx);
+            auto* w = openMode(1);
+            pick(w, "RB7");
+            click(w->B1);
+            QCOMPARE(fx.dialogs.texts(), QStringList{"Datos Guardados Exitosamente.."});
+            const QDir out(fx.path("Exportar"));
+            for (const QString& f : out.entryList(QDir::Files))
+                QVERIFY(QFile::copy(out.filePath(f), files.filePath(f)));
+        }
+        tk::Fixture fx;
+        auto* w = openMode(2);
+        const QList<QPair<const char*, QStringList>> imports = {
+            {"RB1", {"Tabla_Clientes.CSV"}},
+            {"RB2", {"Tabla_Inventario.CSV"}},
+            {"RB3", {"Tabla_Producto.CSV", "Tabla_Producto_Has_Ingredientes.CSV"}},
+            {"RB4", {"Tabla_Categoria.CSV"}},
+            {"RB5", {"Tabla_Usuario.CSV"}},
+            {"RB6", {"Tabla_Ventas.CSV", "Tabla_Producto_Ventas.CSV"}},
+            {"RB8", {"Tabla_Gastos.CSV"}},
+            {"RB9", {"Tabla_Bajas.CSV"}},
+        };
+        for (const auto& i : imports) {
+            pick(w, i.first);
+            for (const QString& f : i.second)
+                fx.dialogs.answer(files.filePath(f));
+            click(w->B1);
+        }
+        QCOMPARE(fx.dialogs.texts("info"), QStringList(10, QStringLiteral("Lectura exitosa..")));
+        QCOMPARE(everyRow(fx), before);
+        for (const auto& [login, password] : {std::pair{"ANA", "clave-1;\"x\""}, std::pair{"luis", "4321"}}) {
+            QCOMPARE(fx.db().Select(QStringLiteral("SELECT 1 FROM usuario WHERE usuario = ? COLLATE NOCASE AND clave = ?"),
+                                    {QString::fromUtf8(login), passwordDigest(QString::fromUtf8(password))}).size(), 1);
+        }
+        QCOMPARE(nextOrderNumber(fx.db()), QStringLiteral("58"));
+
+        // Signing in on the login screen.
+        fx.dialogs.clear();
+        auto* login = win<Tpuntodeventacategoria>();
+        login->show();
+        QTest::keyClicks(login->E2, QStringLiteral("Ana"));
+        QTest::keyClicks(login->E3, QStringLiteral("clave-1;\"x\""));
+        QTest::keyClick(login->E3, Qt::Key_Return);
+        QCOMPARE(fx.dialogs.texts(), QStringList{"Bienvenido: Ana, la jefa"});
+        QCOMPARE(CurrentUser.login, QStringLiteral("ana"));
+        auto* sale = WindowRegistry::find<Tpuntodeventaproductos>();
+        QVERIFY(sale);
+        QCOMPARE(sale->LB1->item(0)->text(), QStringLiteral("Orden de compra Nº: 58"));
     }
 
     // Categories: the sale screen reloads its pictures.
