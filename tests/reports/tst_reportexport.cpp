@@ -108,7 +108,7 @@ void ReportExportTest::tablesCarryThePageRows()
     });
     QCOMPARE(rk::htmlRows(html), htmlExpected);
 
-    // The spreadsheet: the title, a blank row, then the same rows.
+    // The spreadsheet: the title, then (after a blank row) the same rows.
     QList<QStringList> sheet = rk::xlsxRows(xlsx);
     QVERIFY(!sheet.isEmpty());
     QCOMPARE(sheet.takeFirst(), QStringList{doc->tableTitle()});
