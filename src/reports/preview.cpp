@@ -101,7 +101,6 @@ TReportPreview* showPreview(std::unique_ptr<PagedDocument> doc, QWidget* parent)
     // modal too to receive input.
     w->setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal);
     w->show();
-    w->raise();
     w->activateWindow();
     return w;
 }
@@ -164,6 +163,7 @@ TReportPreview::TReportPreview(std::unique_ptr<PagedDocument> doc, QWidget* pare
     SAPaginas->setWidget(m_view);
     SAPaginas->setWidgetResizable(false);
     v->addWidget(SAPaginas, 1);
+    SAPaginas->viewport()->installEventFilter(this);
     LEstado = new QLabel(this);
     LEstado->setObjectName(QStringLiteral("LEstado"));
     v->addWidget(LEstado);
@@ -230,11 +230,16 @@ void TReportPreview::CBZoomChange()
     goToPage(page);
 }
 
-void TReportPreview::resizeEvent(QResizeEvent* e)
+bool TReportPreview::eventFilter(QObject* o, QEvent* e)
 {
-    QDialog::resizeEvent(e);
-    if (CBZoom->currentData().toDouble() < 0)
+    // The fitting zooms follow the size of the visible area.
+    if (o == SAPaginas->viewport() && e->type() == QEvent::Resize && CBZoom->currentData().toDouble() < 0
+        && !m_fitting) {
+        m_fitting = true;
         CBZoomChange();
+        m_fitting = false;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void TReportPreview::BImprimirClick()

@@ -52,7 +52,7 @@ public Q_SLOTS:
     void CBZoomChange();
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void saveAs(const QString& caption, const QString& filter, const QString& ext);
@@ -61,6 +61,7 @@ private:
     std::unique_ptr<trv::PagedDocument> m_doc;
     trv::TPageView* m_view;
     int m_pages = 0;
+    bool m_fitting = false;
 };
 
 namespace trv {

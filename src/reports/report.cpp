@@ -11,12 +11,12 @@
 #include <QPainter>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <cmath>
+#include <deque>
 
 namespace trv {
 
 namespace {
 
-constexpr QChar kSep(0x1F);   // unit separator between the cells of a packed row
 
 constexpr double kPageWidthMm = 210.0 - 20.0;
 constexpr double kPageHeightMm = 297.0 - 20.0;
@@ -31,7 +31,15 @@ QString realText(double v)
 {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
         return QString::number(qint64(v));
-    QString s = QString::number(v, 'f', 6);
+    // Shortest text with up to 15 significant digits (sums of amounts such as
+    // 2758.6200000000003 read 2758,62); fixed notation where that would
+    // need an exponent.
+    QString s = QString::number(v, 'g', 15);
+    if (!s.contains(QLatin1Char('e'))) {
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+        return s;
+    }
+    s = QString::number(v, 'f', 6);
     while (s.endsWith(QLatin1Char('0')))
         s.chop(1);
     if (s.endsWith(QLatin1Char('.')))
@@ -68,6 +76,21 @@ Qt::Alignment qtAlign(Align a)
 
 // ---- rows
 
+namespace {
+constexpr char kCellSep = '\x1F';   // between the cells of a packed row
+constexpr char kRealMark = '\x1E';  // leads a real number, stored as SQLite writes it
+
+QString displayCell(QByteArrayView raw)
+{
+    if (!raw.isEmpty() && raw.front() == kRealMark) {
+        bool ok = false;
+        const double v = raw.sliced(1).toByteArray().toDouble(&ok);
+        return ok ? realText(v) : QString::fromUtf8(raw.sliced(1));
+    }
+    return QString::fromUtf8(raw);
+}
+} // namespace
+
 int ReportRows::fieldIndex(const QString& name) const
 {
     for (int i = 0; i < m_fields.size(); ++i)
@@ -78,31 +101,48 @@ int ReportRows::fieldIndex(const QString& name) const
 
 void ReportRows::append(const QStringList& cells)
 {
-    QString packed;
+    QByteArray packed;
     for (int i = 0; i < cells.size(); ++i) {
         if (i)
-            packed += kSep;
-        QString c = cells[i];
-        c.replace(kSep, QLatin1Char(' '));
+            packed += kCellSep;
+        QByteArray c = cells[i].toUtf8();
+        c.replace(kCellSep, ' ').replace(kRealMark, ' ');
         packed += c;
     }
     m_rows.push_back(packed);
+}
+
+QStringList ReportRows::cells(int row) const
+{
+    QStringList out;
+    if (row < 0 || row >= size())
+        return out;
+    const QByteArray& r = m_rows[size_t(row)];
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = r.indexOf(kCellSep, start);
+        out << displayCell(QByteArrayView(r).sliced(start, end < 0 ? r.size() - start : end - start));
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    return out;
 }
 
 QString ReportRows::cell(int row, int col) const
 {
     if (row < 0 || row >= size() || col < 0)
         return {};
-    const QString& r = m_rows[size_t(row)];
+    const QByteArray& r = m_rows[size_t(row)];
     qsizetype start = 0;
     for (int i = 0; i < col; ++i) {
-        start = r.indexOf(kSep, start);
+        start = r.indexOf(kCellSep, start);
         if (start < 0)
             return {};
         ++start;
     }
-    const qsizetype end = r.indexOf(kSep, start);
-    return r.mid(start, end < 0 ? -1 : end - start);
+    const qsizetype end = r.indexOf(kCellSep, start);
+    return displayCell(QByteArrayView(r).sliced(start, end < 0 ? r.size() - start : end - start));
 }
 
 QString ReportRows::value(int row, const QString& field) const
@@ -131,21 +171,27 @@ ReportRows queryRows(SQLite::Database& db, const QString& sql, const QVariantLis
         for (int c = 0; c < n; ++c)
             fields << QString::fromUtf8(st.getColumnName(c));
         out.setFields(fields);
-        QStringList cells;
+        // Rows are kept as SQLite's own UTF-8 text, packed: converting to
+        // display text waits until a line is drawn or written.
+        QByteArray packed;
         while (st.executeStep()) {
-            cells.clear();
+            packed.clear();
             for (int c = 0; c < n; ++c) {
+                if (c)
+                    packed += kCellSep;
                 const SQLite::Column col = st.getColumn(c);
                 if (col.isNull())
-                    cells << QString();
-                else if (col.isInteger())
-                    cells << QString::number(qint64(col.getInt64()));
-                else if (col.isFloat())
-                    cells << realText(col.getDouble());
+                    continue;
+                if (col.isFloat())
+                    packed += kRealMark;
+                const char* text = col.getText();
+                const qsizetype len = col.getBytes();
+                if (col.isText() && (memchr(text, kCellSep, size_t(len)) || memchr(text, kRealMark, size_t(len))))
+                    packed += QByteArray(text, len).replace(kCellSep, ' ').replace(kRealMark, ' ');
                 else
-                    cells << QString::fromUtf8(col.getText());
+                    packed.append(text, len);
             }
-            out.append(cells);
+            out.appendPacked(packed);
         }
     } catch (const SQLite::Exception& e) {
         throw DbError(QString::fromUtf8(e.what()));
@@ -375,13 +421,15 @@ QStringList ReportDocument::cellTexts(const Line& line) const
     if (n == 0)
         return out;
     switch (line.kind) {
-    case LineKind::Detail:
+    case LineKind::Detail: {
+        const QStringList cells = m_rows.cells(line.row);
         for (int c = 0; c < n; ++c) {
             const int f = m_fieldOfColumn[size_t(c)];
             if (f >= 0)
-                out[c] = applyMask(m_rows.cell(line.row, f), m_layout.columns[size_t(c)].mask);
+                out[c] = applyMask(cells.value(f), m_layout.columns[size_t(c)].mask);
         }
         break;
+    }
     case LineKind::Headings:
         for (int c = 0; c < n; ++c)
             out[c] = m_layout.columns[size_t(c)].heading;
@@ -492,6 +540,15 @@ void ReportDocument::paintPage(int index, QPainter& p)
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
 
+    // Measuring is the costly part of drawing text: metrics are kept per font.
+    std::deque<std::pair<QFont, QFontMetricsF>> metrics;   // stable references
+    auto metricsOf = [&metrics](const QFont& f) -> const QFontMetricsF& {
+        for (const auto& m : metrics)
+            if (m.first == f)
+                return m.second;
+        metrics.emplace_back(f, QFontMetricsF(f));
+        return metrics.back().second;
+    };
     auto drawText = [&](const QRectF& rMm, const QString& text, Qt::Alignment align, const QFont& f) {
         if (text.isEmpty())
             return;
@@ -499,18 +556,19 @@ void ReportDocument::paintPage(int index, QPainter& p)
         // Text a little too wide for its cell is set in smaller type (down to
         // 75 %); longer text is cut with an ellipsis, but a number never is
         // (a cut number would read as another value): it overflows.
+        QString shown = text;
         QFont used = f;
-        const double w = QFontMetricsF(f).horizontalAdvance(text);
+        const double w = metricsOf(f).horizontalAdvance(text);
         if (w > r.width() && f.pixelSize() > 0) {
             const double factor = std::max(0.75, r.width() / w);
             used.setPixelSize(std::max(1, int(std::floor(f.pixelSize() * factor))));
+            const QFontMetricsF& fm = metricsOf(used);
+            double number = 0;
+            if (fm.horizontalAdvance(text) > r.width() && !parseNumber(text, number))
+                shown = fm.elidedText(text, Qt::ElideRight, r.width());
         }
-        p.setFont(used);
-        const QFontMetricsF fm(used);
-        double number = 0;
-        const QString shown = fm.horizontalAdvance(text) > r.width() && !parseNumber(text, number)
-                                  ? fm.elidedText(text, Qt::ElideRight, r.width())
-                                  : text;
+        if (p.font() != used)
+            p.setFont(used);
         p.drawText(r, int(align) | Qt::TextSingleLine, shown);
     };
     auto box = [&](const QRectF& rMm) { p.drawRect(QRectF(mm(rMm.x()), mm(rMm.y()), mm(rMm.width()), mm(rMm.height()))); };

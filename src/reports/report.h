@@ -6,6 +6,7 @@
 #include "reports/paged.h"
 #include "reports/table.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QImage>
 #include <QMap>
@@ -78,8 +79,8 @@ struct ReportLayout {
     bool hasColumnFooter() const { return !columnFooter.label.isEmpty() || !columnFooter.values.isEmpty(); }
 };
 
-// Rows of the query, packed one text per row (cells split on demand) so a
-// report of many rows keeps few allocations. Values are kept as display
+// Rows of the query, packed one UTF-8 text per row (cells split on demand)
+// so a report of many rows keeps few allocations. Cells are read as display
 // text: NULL is empty, real numbers use the decimal comma.
 class ReportRows {
 public:
@@ -87,14 +88,17 @@ public:
     const QStringList& fields() const { return m_fields; }
     int fieldIndex(const QString& name) const;   // letter case ignored; -1
     void append(const QStringList& cells);
+    // A row already packed: UTF-8 cells joined by 0x1F, a real number led by 0x1E.
+    void appendPacked(const QByteArray& packed) { m_rows.push_back(packed); }
     int size() const { return int(m_rows.size()); }
     QString cell(int row, int col) const;
+    QStringList cells(int row) const;
     QString value(int row, const QString& field) const;
     void reserve(int n) { m_rows.reserve(n); }
 
 private:
     QStringList m_fields;
-    std::vector<QString> m_rows;
+    std::vector<QByteArray> m_rows;
 };
 
 // Runs one statement with its values bound in order and reads every row.

@@ -51,11 +51,13 @@ void say(const QString& s)
 int runProgram(int argc, char** argv)
 {
     // Preparing a folder draws icons and needs no display.
-    // So does writing a report, which says nothing but its one error line.
+    // So do the help and writing a report, which says nothing but its one
+    // error line.
     bool setup = false;
     bool report = false;
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--setup") == 0)
+        if (qstrcmp(argv[i], "--setup") == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0
+            || qstrcmp(argv[i], "--help-all") == 0)
             setup = true;
         if (qstrcmp(argv[i], "--report") == 0)
             setup = report = true;

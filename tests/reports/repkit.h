@@ -62,8 +62,9 @@ inline QString run(const QString& program, const QStringList& args, int* rc = nu
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The text of each page of a PDF as pdftotext lays it out, trailing blanks
-// removed, today's date replaced by "<fecha>".
+// The text of each page of a PDF as pdftotext lays it out, each line with
+// its blanks collapsed (the spacing follows the fonts of the machine), empty
+// lines dropped, today's date replaced by "<fecha>".
 inline QStringList pdfPages(const QString& pdf)
 {
     QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -72,12 +73,10 @@ inline QStringList pdfPages(const QString& pdf)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     for (QString& p : pages) {
-        QStringList lines = p.split(QLatin1Char('\n'));
-        for (QString& l : lines)
-            while (l.endsWith(QLatin1Char(' ')))
-                l.chop(1);
-        while (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
+        QStringList lines;
+        for (const QString& l : p.split(QLatin1Char('\n')))
+            if (!l.simplified().isEmpty())
+                lines << l.simplified();
         p = lines.join(QLatin1Char('\n'));
     }
     return pages;

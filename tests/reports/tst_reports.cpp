@@ -209,9 +209,9 @@ void ReportsTest::columnFooterOnEveryPageAndNoLineSplit()
     const QStringList pages = rk::pdfPages(pdf);
     QCOMPARE(pages.size(), doc->pageCount());
     QVERIFY(pages.size() >= 3);
-    static const QRegularExpression footer(QStringLiteral("^\\s+Total\\s+1654,8\\s+10345,2\\s+0\\s+12000$"),
+    static const QRegularExpression footer(QStringLiteral("^Total\\s+1654,8\\s+10345,2\\s+0\\s+12000$"),
                                            QRegularExpression::MultilineOption);
-    static const QRegularExpression detail(QStringLiteral("^\\s*(\\d+)\\s+Ana Gómez|^\\s*(\\d+)\\s+Luis Pérez"),
+    static const QRegularExpression detail(QStringLiteral("^(\\d+) Ana Gómez|^(\\d+) Luis Pérez"),
                                            QRegularExpression::MultilineOption);
     QStringList seen;
     for (int i = 0; i < pages.size(); ++i) {

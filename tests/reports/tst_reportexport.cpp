@@ -1,0 +1,278 @@
+// Writing reports out: the spreadsheet, web page and CSV files carry the
+// same rows as the pages; failures leave no file; the command-line export
+// and its error paths, in process and through the program itself.
+#include "repkit.h"
+#include "reports/export.h"
+#include "reports/reportbook.h"
+#include "reports/reportcli.h"
+
+#include <QProcessEnvironment>
+
+using namespace trv;
+
+namespace {
+
+// The rows a document hands to the table writers, as texts; numbers with a
+// decimal point as spreadsheets store them.
+QList<QStringList> tableRows(const TableSource& t, bool numbersWithPoint)
+{
+    QList<QStringList> out;
+    t.forEachTableRow([&](const TableRow& r) {
+        QStringList cells;
+        for (const TableCell& c : r.cells)
+            cells << (numbersWithPoint && c.number ? QString::number(c.value, 'g', 15) : c.text);
+        out << cells;
+    });
+    return out;
+}
+
+QList<QStringList> trimEmptyTail(QList<QStringList> rows)
+{
+    for (QStringList& r : rows)
+        while (!r.isEmpty() && r.last().isEmpty())
+            r.removeLast();
+    return rows;
+}
+
+QStringList entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class ReportExportTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<tk::Fixture> m_shop;
+    tk::Fixture& shop()
+    {
+        if (!m_shop) {
+            m_shop = std::make_unique<tk::Fixture>();
+            rk::addShop(*m_shop);
+        }
+        return *m_shop;
+    }
+
+private Q_SLOTS:
+    void cleanupTestCase() { m_shop.reset(); }
+    void tablesCarryThePageRows_data();
+    void tablesCarryThePageRows();
+    void csvQuotesAndMarks();
+    void failedWriteLeavesNoFile();
+    void commandErrors_data();
+    void commandErrors();
+    void commandWritesEachFormat();
+    void commandMissingLogo();
+    void programOnTheCommandLine();
+};
+
+void ReportExportTest::tablesCarryThePageRows_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("sales") << "sales";
+    QTest::newRow("menu card (groups)") << "menu";
+    QTest::newRow("recipes (group footers)") << "recipes";
+    QTest::newRow("barcodes") << "barcodes";
+}
+
+void ReportExportTest::tablesCarryThePageRows()
+{
+    QFETCH(QString, name);
+    tk::Fixture& fx = shop();
+    auto doc = reportByName(fx.db(), name, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
+    const QString xlsx = fx.path(name + QStringLiteral(".xlsx"));
+    const QString html = fx.path(name + QStringLiteral(".html"));
+    writeXlsx(*doc, xlsx);
+    writeHtml(*doc, html);
+
+    // The lines of the pages, in order: headings, groups, details, footers.
+    const QList<QStringList> expected = tableRows(*doc, false);
+    QVERIFY(expected.size() > 3);
+    const QString pages = rk::pdfPages([&] {
+                              const QString pdf = fx.path(name + QStringLiteral("-t.pdf"));
+                              writePdf(*doc, pdf);
+                              return pdf;
+                          }())
+                              .join(QLatin1Char('\n'));
+    for (const QStringList& row : expected)
+        for (const QString& cell : row)
+            QVERIFY2(pages.contains(cell), qPrintable(cell));
+
+    // The web page: one table row per line, group lines in one cell.
+    QList<QStringList> htmlExpected = expected;
+    int i = 0;
+    doc->forEachTableRow([&](const TableRow& r) {
+        if (r.kind == TableRow::Group)
+            htmlExpected[i] = QStringList{r.cells.value(0).text};
+        ++i;
+    });
+    QCOMPARE(rk::htmlRows(html), htmlExpected);
+
+    // The spreadsheet: the title, then (after a blank row) the same rows.
+    QList<QStringList> sheet = rk::xlsxRows(xlsx);
+    QVERIFY(!sheet.isEmpty());
+    QCOMPARE(sheet.takeFirst(), QStringList{doc->tableTitle()});
+    QCOMPARE(trimEmptyTail(sheet), trimEmptyTail(tableRows(*doc, true)));
+}
+
+void ReportExportTest::csvQuotesAndMarks()
+{
+    tk::Fixture& fx = shop();
+    auto doc = clientDirectoryReport(fx.db());
+    const QString csv = fx.path(QStringLiteral("clientes.csv"));
+    writeCsv(*doc, csv);
+    const QByteArray bytes = fx.fileBytes(QStringLiteral("clientes.csv"));
+    QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF"
+                               "CEDULA,NOMBRE,APELLIDO,TELEFONO,DIRECCION\r\n"
+                               "80200,Jorge,Arias,3109876543,\"Carrera 7, 45\"\r\n"
+                               "80100,Marta,Zapata,3001234567,Calle 1 # 2-3\r\n"));
+}
+
+void ReportExportTest::failedWriteLeavesNoFile()
+{
+    tk::Fixture& fx = shop();
+    auto doc = productListReport(fx.db(), QString());
+    const QString missing = fx.path(QStringLiteral("no-existe/lista.pdf"));
+    for (const QString& ext : {QStringLiteral("pdf"), QStringLiteral("xlsx"), QStringLiteral("html"), QStringLiteral("csv")}) {
+        const QString file = fx.path(QStringLiteral("no-existe/lista.") + ext);
+        QVERIFY_THROWS_EXCEPTION(FileError, exportDocument(*doc, file));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+    QVERIFY_THROWS_EXCEPTION(trv::Error, exportDocument(*doc, fx.path(QStringLiteral("lista.doc"))));
+    // A good write leaves only the file itself (no temporary left behind)
+    // and replaces an older one.
+    QDir().mkpath(fx.path(QStringLiteral("salida")));
+    const QString out = fx.path(QStringLiteral("salida/lista.csv"));
+    QFile old(out);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("viejo");
+    old.close();
+    exportDocument(*doc, out);
+    QCOMPARE(entries(fx.path(QStringLiteral("salida"))), QStringList{"lista.csv"});
+    QVERIFY(fx.fileBytes(QStringLiteral("salida/lista.csv")).contains("Hamburguesa"));
+}
+
+void ReportExportTest::commandErrors_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown report") << "ventas" << "" << "" << "x.pdf" << 2
+                                    << "Reporte desconocido \"ventas\"; los reportes son: sales, cash, credit, "
+                                       "best-sellers, products, recipes, menu, clients, barcodes";
+    QTest::newRow("impossible date") << "sales" << "2026-02-30" << "2026-03-01" << "x.pdf" << 2
+                                     << "Fecha no válida \"2026-02-30\": use AAAA-MM-DD";
+    QTest::newRow("date with slashes") << "cash" << "2026-03-01" << "2026/03/10" << "x.pdf" << 2
+                                       << "Fecha no válida \"2026/03/10\": use AAAA-MM-DD";
+    QTest::newRow("short date") << "credit" << "2026-3-1" << "" << "x.pdf" << 2
+                                << "Fecha no válida \"2026-3-1\": use AAAA-MM-DD";
+    QTest::newRow("dates on a listing") << "menu" << "2026-03-01" << "" << "x.pdf" << 2
+                                        << "El reporte \"menu\" no usa fechas: quite --from y --to";
+    QTest::newRow("no output") << "products" << "" << "" << "" << 2
+                               << "Falta --out ARCHIVO (.pdf, .xlsx, .html o .csv)";
+    QTest::newRow("unknown format") << "products" << "" << "" << "x.docx" << 2
+                                    << "Formato de archivo desconocido \"%1/x.docx\": use .pdf, .xlsx, .html o .csv";
+    QTest::newRow("missing folder") << "products" << "" << "" << "falta/x.pdf" << 1
+                                    << "No existe la carpeta \"%1/falta\"";
+}
+
+void ReportExportTest::commandErrors()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, out);
+    QFETCH(int, rc);
+    QFETCH(QString, message);
+    tk::Fixture& fx = shop();
+    const QStringList before = entries(fx.dir.path());
+    QString error;
+    const QString file = out.isEmpty() ? out : fx.path(out);
+    QCOMPARE(runReportCommand({name, from, to, file}, error), rc);
+    QCOMPARE(error, message.contains(QLatin1String("%1")) ? message.arg(fx.dir.path()) : message);
+    QCOMPARE(entries(fx.dir.path()), before);
+}
+
+void ReportExportTest::commandWritesEachFormat()
+{
+    tk::Fixture& fx = shop();
+    for (const QString& ext : {QStringLiteral("pdf"), QStringLiteral("xlsx"), QStringLiteral("html"), QStringLiteral("csv")}) {
+        QString error;
+        const QString file = fx.path(QStringLiteral("cli-ventas.") + ext);
+        QCOMPARE(runReportCommand({QStringLiteral("sales"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"), file},
+                                  error),
+                 0);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+    // The same text as the reference pages of the report.
+    QCOMPARE(rk::joinedPages(rk::pdfPages(fx.path(QStringLiteral("cli-ventas.pdf")))),
+             rk::readText(rk::referenceDir() + QStringLiteral("sales.txt")));
+    // A lone --to is a one-day report.
+    QString error;
+    const QString day = fx.path(QStringLiteral("cli-dia.csv"));
+    QCOMPARE(runReportCommand({QStringLiteral("sales"), QString(), QStringLiteral("2026-03-05"), day}, error), 0);
+    const QString csv = QString::fromUtf8(fx.fileBytes(QStringLiteral("cli-dia.csv")));
+    QVERIFY(csv.contains(QStringLiteral("\r\n2,Luis Pérez,80100,2026-03-05,")));
+    QVERIFY(!csv.contains(QStringLiteral("2026-03-01")));
+}
+
+void ReportExportTest::commandMissingLogo()
+{
+    m_shop.reset();
+    tk::Fixture fx;
+    QFile::remove(fx.path(QStringLiteral("Reporte.png")));
+    QString error;
+    QCOMPARE(runReportCommand({QStringLiteral("clients"), QString(), QString(), fx.path(QStringLiteral("c.pdf"))}, error), 1);
+    QCOMPARE(error, QStringLiteral("No se encuentra el archivo \"Reporte.png\""));
+    QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("c.pdf"))));
+    fx.exec(QStringLiteral("DROP TABLE cliente"));
+    QVERIFY(QFile::copy(QStringLiteral(":/trivanta/trivanta.png"), fx.path(QStringLiteral("Reporte.png"))));
+    QCOMPARE(runReportCommand({QStringLiteral("clients"), QString(), QString(), fx.path(QStringLiteral("c.pdf"))}, error), 1);
+    QCOMPARE(error, QStringLiteral("no such table: cliente"));
+    QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("c.pdf"))));
+}
+
+void ReportExportTest::programOnTheCommandLine()
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../trivanta");
+    if (!QFileInfo::exists(program))
+        QSKIP("the program is not built");
+    m_shop.reset();
+    tk::Fixture fx;
+    rk::addShop(fx);
+    QProcess p;
+    // No display of any kind.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(v));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(fx.dir.path());
+
+    p.start(program, {QStringLiteral("--help")});
+    QVERIFY(p.waitForFinished(60000));
+    const QString help = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* opt : {"--report <nombre>", "--from <fecha>", "--to <fecha>", "--out <archivo>", "best-sellers"})
+        QVERIFY2(help.contains(QLatin1String(opt)), opt);
+
+    // Relative output: named from where the program started.
+    p.start(program, {QStringLiteral("--workdir"), fx.dir.path(), QStringLiteral("--report"), QStringLiteral("best-sellers"),
+                      QStringLiteral("--out"), QStringLiteral("mas.html")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardError(), QByteArray());
+    QVERIFY(fx.fileBytes(QStringLiteral("mas.html")).contains("HAMBURGUESA"));
+
+    p.start(program, {QStringLiteral("--workdir"), fx.dir.path(), QStringLiteral("--report"), QStringLiteral("sales"),
+                      QStringLiteral("--from"), QStringLiteral("2026-13-01"), QStringLiteral("--out"), QStringLiteral("v.pdf")});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY(p.exitCode() != 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QStringLiteral("Fecha no válida \"2026-13-01\": use AAAA-MM-DD\n"));
+    QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("v.pdf"))));
+}
+
+QTEST_MAIN(ReportExportTest)
+#include "tst_reportexport.moc"
