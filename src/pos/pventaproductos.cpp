@@ -5,6 +5,7 @@
 #include "pos/receipt.h"
 #include "pos/seleccionarcliente.h"
 #include "pos/uagregarp.h"
+#include "pos/upersonalizar.h"
 #include "pos/uprogresos.h"
 #include "shell/controls.h"
 #include "shell/guard.h"
@@ -211,7 +212,12 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
         win<TFormseleccionarcliente>()->OpenClientPicker(BGRAButton1->property("tag").toInt(), hintOf(BGRAButton1));
     });
     on(BGRAButton12, &QPushButton::clicked, this, [this] { ClearClient(); });
-    on(BGRAButton2, &QPushButton::clicked, this, [] {});
+    on(BGRAButton2, &QPushButton::clicked, this, [this] {
+        TFPersonalizar* custom = win<TFPersonalizar>();
+        if (custom->parentWidget() != this)
+            custom->setParent(this, Qt::Window);  // stays in front of the sale screen
+        custom->OpenCustomProduct(1, QStringLiteral("Trivanta V1.1 - Personalizar producto"));
+    });
     on(E1, &QLineEdit::textChanged, this, [this] { E1Change(); });
     on(E3, &QLineEdit::textChanged, this, [this] { E1Change(); });
     on(b2, &QPushButton::clicked, this, [this] { PlaceOrder(); });
