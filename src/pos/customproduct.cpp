@@ -2,9 +2,14 @@
 #include "catalogue/barcode.h"
 #include "catalogue/catalogue_ops.h"
 #include "store/errors.h"
+#include "store/paths.h"
 #include "store/ubase.h"
 
+#include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QSet>
 
 namespace trv {
@@ -12,6 +17,38 @@ namespace trv {
 namespace {
 
 const QString kCustomPicture = QStringLiteral("imagenes\\iconos\\personalizado.png");
+const QString kCustomIcon = QStringLiteral("personalizado.jpg");
+
+// The pictures the "Personalizado" category and its products name, drawn
+// when the working folder lacks them, so that the category lists show a
+// picture instead of a file error. A picture that cannot be written leaves
+// the product as stored.
+void ensureCustomPictures()
+{
+    const QString files[2] = {QStringLiteral("imagenes\\iconos\\") + kCustomIcon, kCustomPicture};
+    for (const QString& stored : files) {
+        try {
+            if (fileExists(stored))
+                continue;
+            QImage img(100, 100, QImage::Format_RGB32);
+            img.fill(QColor(0x8a, 0x5a, 0x9c));
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 250, 240));
+            p.drawEllipse(QRectF(18, 18, 64, 64));
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setPixelSize(28);
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(QColor(0x5e, 0x3a, 0x6e));
+            p.drawText(QRectF(18, 18, 64, 64), Qt::AlignCenter, QStringLiteral("P+"));
+            p.end();
+            img.save(resolvePath(stored), stored.endsWith(QLatin1String("jpg")) ? "JPG" : "PNG");
+        } catch (const Error&) {
+        }
+    }
+}
 
 // A recipe quantity as the grid shows it: shortest form, decimal comma.
 QString quantityText(double v)
@@ -158,6 +195,7 @@ std::optional<qint64> keepCustomProduct(Tbase& db, const CustomProduct& p, const
     for (const CustomRecipeRow& r : p.recipe)
         db.Exec(QStringLiteral("INSERT INTO producto_has_ingredientes VALUES (?, ?, ?)"), {id, r.code, r.quantity});
     t.Commit();
+    ensureCustomPictures();
     return id;
 }
 

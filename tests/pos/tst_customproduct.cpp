@@ -499,6 +499,13 @@ private Q_SLOTS:
                                      {"10", QString::number(code(fx, "Salsa de tomate")), "20.0"}}));
         QCOMPARE(fx.value("SELECT count(*) FROM productotemp"), QStringLiteral("0"));
         QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Hamburguesa de la casa", "15000", "1"}}));
+        // The new category shows a picture on the sale screen, without a file error.
+        QVERIFY(QFile::exists(fx.path("imagenes/iconos/personalizado.jpg")));
+        QVERIFY(QFile::exists(fx.path("imagenes/iconos/personalizado.png")));
+        s->LoadCategoryIcons();
+        QCOMPARE(s->LV1->count(), 7);
+        QCOMPARE(s->LV1->item(0)->text(), QStringLiteral("Personalizado"));
+        QVERIFY(fx.dialogs.texts("error").isEmpty());
 
         // The same name again (any letter case): refused, the window stays
         // open and emptied, the line stays on the order, nothing is written.
