@@ -205,22 +205,49 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     on(LV1, &QListWidget::itemDoubleClicked, this, [this] { LV1DblClick(); });
     on(editbuscar, &QLineEdit::returnPressed, this, [this] { editbuscarKeyPress(); });
     on(BGRAButton11, &QPushButton::clicked, this, [this] { editbuscar->clear(); });
-    on(BGRAButton14, &QPushButton::clicked, this, [this] { ChangeQuantity(+1); });
-    on(BGRAButton13, &QPushButton::clicked, this, [this] { ChangeQuantity(-1); });
-    on(BGRAButton3, &QPushButton::clicked, this, [this] { RemoveLine(); });
+    on(BGRAButton14, &QPushButton::clicked, this, [this] {
+        ChangeQuantity(+1);
+        focusBarcode();
+    });
+    on(BGRAButton13, &QPushButton::clicked, this, [this] {
+        ChangeQuantity(-1);
+        focusBarcode();
+    });
+    on(BGRAButton3, &QPushButton::clicked, this, [this] {
+        RemoveLine();
+        focusBarcode();
+    });
     on(BGRAButton1, &QPushButton::clicked, this, [this] {
         win<TFormseleccionarcliente>()->OpenClientPicker(BGRAButton1->property("tag").toInt(), hintOf(BGRAButton1));
+        focusBarcode();
     });
     on(BGRAButton12, &QPushButton::clicked, this, [this] { ClearClient(); });
     on(BGRAButton2, &QPushButton::clicked, this, [this] {
         TFPersonalizar* custom = win<TFPersonalizar>();
         if (custom->parentWidget() != this)
             custom->setParent(this, Qt::Window);  // stays in front of the sale screen
+        custom->installEventFilter(this);          // closing it gives the barcode box the focus
         custom->OpenCustomProduct(1, QStringLiteral("Trivanta V1.1 - Personalizar producto"));
     });
     on(E1, &QLineEdit::textChanged, this, [this] { E1Change(); });
     on(E3, &QLineEdit::textChanged, this, [this] { E1Change(); });
     on(b2, &QPushButton::clicked, this, [this] { PlaceOrder(); });
+
+    // A scan that reaches a button, the grid or the category list is not lost.
+    m_scan = new ScanCatcher(this, [this](const QString& code) { scanned(code); });
+    m_scan->passAtOnce(SG1, QStringLiteral("+-"));
+}
+
+void Tpuntodeventaproductos::focusBarcode()
+{
+    editbuscar->setFocus(Qt::OtherFocusReason);
+}
+
+void Tpuntodeventaproductos::scanned(const QString& code)
+{
+    editbuscar->setText(code);
+    focusBarcode();
+    editbuscarKeyPress();
 }
 
 void Tpuntodeventaproductos::OpenScreen(int mode, const QString& title)
@@ -245,12 +272,14 @@ void Tpuntodeventaproductos::StartSaleScreen(int tag, const QString& title)
     E1->setText(QStringLiteral("0"));
     ShowScreen();
     LoadCategoryIcons();
+    focusBarcode();
 }
 
 void Tpuntodeventaproductos::ShowAgain()
 {
     ShowScreen();
     LoadCategoryIcons();
+    focusBarcode();
 }
 
 void Tpuntodeventaproductos::OnWindowStateRule(Qt::WindowStates state)
@@ -356,13 +385,12 @@ void Tpuntodeventaproductos::noteInPicker(const QString& name)
 
 bool Tpuntodeventaproductos::AddProductLine(const QString& name, int quantity)
 {
-    const int before = lineCount();
     const int index = addProductLine(base(), m_order, name, quantity);
     if (index < 0)
         return false;
-    showLines();
-    if (lineCount() > before)
-        SG1->scrollToBottom();
+    // The line just added or merged is the selected one, for "+" and "-".
+    showLines(index);
+    SG1->scrollToItem(SG1->item(index, 0));
     noteInPicker(name);
     RecomputeTotals();
     return true;
@@ -371,7 +399,7 @@ bool Tpuntodeventaproductos::AddProductLine(const QString& name, int quantity)
 int Tpuntodeventaproductos::AddCustomLine(const QString& name, int price, int quantity)
 {
     const int index = addCustomLine(m_order, name, price, quantity);
-    showLines();
+    showLines(index);
     SG1->scrollToBottom();
     noteInPicker(name);
     RecomputeTotals();
@@ -612,6 +640,7 @@ void Tpuntodeventaproductos::LV1DblClick()
     TFApro* picker = win<TFApro>();
     if (picker->parentWidget() != this)
         picker->setParent(this, Qt::Window);  // stays in front of the sale screen
+    picker->installEventFilter(this);          // closing it gives the barcode box the focus
     picker->OpenProductPicker(0, QStringLiteral("Trivanta V1.1 - Añadir producto"), caption);
     LV1->clearSelection();
 }
@@ -638,6 +667,13 @@ bool Tpuntodeventaproductos::eventFilter(QObject* o, QEvent* e)
         }
     } else if (o == SG1 && e->type() == QEvent::KeyRelease) {
         guarded([this] { RecomputeTotals(); });
+    } else if (e->type() == QEvent::Hide
+               && (o == WindowRegistry::find<TFApro>() || o == WindowRegistry::find<TFPersonalizar>())) {
+        // A picker closed: the cashier is back at the order, ready to scan.
+        if (isVisible()) {
+            activateWindow();
+            focusBarcode();
+        }
     } else if (o == editbuscar && e->type() == QEvent::FocusIn) {
         // A scan replaces what the box shows.
         QMetaObject::invokeMethod(editbuscar, &QLineEdit::selectAll, Qt::QueuedConnection);

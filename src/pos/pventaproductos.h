@@ -3,6 +3,7 @@
 // (summary, lines, discount, total, paid amount, payment method) and the
 // placing of the order with its registration.
 #include "pos/sale.h"
+#include "pos/scancatcher.h"
 #include "pos/totals.h"
 #include "shell/workscreen.h"
 
@@ -90,6 +91,10 @@ protected:
 
 private:
     void LV1DblClick();
+    // The barcode box gets the focus, so that the next scan reaches it.
+    void focusBarcode();
+    // A scan that reached another control of the screen.
+    void scanned(const QString& code);
     void editbuscarKeyPress();
     void E1Change();
     int selectedLine() const;
@@ -100,6 +105,7 @@ private:
     void clearLines();
 
     trv::Order m_order;
+    trv::ScanCatcher* m_scan = nullptr;
     bool m_needGenericClient = false;
     trv::Totals m_totals;
 };

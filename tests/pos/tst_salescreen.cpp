@@ -240,25 +240,29 @@ private Q_SLOTS:
         auto* s = openSale();
         for (const char* n : {"Gaseosa", "Perro sencillo", "Jugo de naranja"})
             QVERIFY(s->AddProductLine(QString::fromUtf8(n), 1));
-        // Without any click the first line is the selected one, and "+" acts on it.
-        QCOMPARE(s->SG1->selectedItems().first()->row(), 0);
+        // Without any click the line just added is the selected one, and "+" acts on it.
+        QCOMPARE(s->SG1->selectedItems().first()->row(), 2);
         s->BGRAButton14->click();
         QTest::keyClick(s->SG1, Qt::Key_Plus);
-        QCOMPARE(grid(s->SG1).at(0).at(2), QStringLiteral("3"));
+        QCOMPARE(grid(s->SG1).at(2).at(2), QStringLiteral("3"));
+        // A merged line becomes the selected one.
+        QVERIFY(s->AddProductLine(QStringLiteral("Gaseosa"), 1));
+        QCOMPARE(s->SG1->selectedItems().first()->row(), 0);
+        QCOMPARE(grid(s->SG1).at(0).at(2), QStringLiteral("2"));
         // Removing the middle line selects the line that moved up into its place.
         s->SG1->selectRow(1);
         fx.dialogs.answer(true);
         s->BGRAButton3->click();
-        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "3"}, {"Jugo de naranja", "4000", "1"}}));
+        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "2"}, {"Jugo de naranja", "4000", "3"}}));
         s->BGRAButton14->click();
-        QCOMPARE(grid(s->SG1).at(1).at(2), QStringLiteral("2"));
+        QCOMPARE(grid(s->SG1).at(1).at(2), QStringLiteral("4"));
         // Removing the last line selects the new last one.
         fx.dialogs.answer(true);
         s->BGRAButton3->click();
         QCOMPARE(fx.dialogs.texts("ask").last(), QStringLiteral("Esta seguro que desea eliminar este producto: Jugo de naranja"));
         s->BGRAButton13->click();
-        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "2"}}));
-        QCOMPARE(s->E2->text(), QStringLiteral("6000"));
+        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "1"}}));
+        QCOMPARE(s->E2->text(), QStringLiteral("3000"));
     }
 
     void discountAndPaidAcceptDigitsOnly()
