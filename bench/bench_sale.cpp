@@ -125,7 +125,7 @@ Order randomOrder(QRandomGenerator& rng)
         if (used.contains(p))
             continue;
         used << p;
-        o.lines.append({productName(p), QString::number(1000 + p), QString::number(rng.bounded(3) + 1)});
+        o.lines.append({productName(p), 1000 + p, rng.bounded(3) + 1, false, 0});
     }
     o.client = QString::number(1000000 + rng.bounded(kClients) + 1);
     return o;
@@ -159,7 +159,7 @@ public:
         // stock check
         for (const trv::OrderLine& l : o.lines) {
             const qint64 id = productId(l.name);
-            const double q = l.quantity.toDouble();
+            const double q = l.quantity;
             recipe.bind(1, static_cast<int64_t>(id));
             while (recipe.executeStep()) {
                 ingredient.bind(1, recipe.getColumn(0).getInt64());
@@ -178,10 +178,10 @@ public:
         sale.reset();
         for (const trv::OrderLine& l : o.lines) {
             const qint64 id = productId(l.name);
-            const double q = l.quantity.toDouble();
+            const double q = l.quantity;
             line.bind(1, std::to_string(id));
             line.bind(2, static_cast<int64_t>(orderNo));
-            line.bind(3, l.quantity.toInt());
+            line.bind(3, l.quantity);
             line.exec();
             line.reset();
             recipe.bind(1, static_cast<int64_t>(id));
@@ -306,23 +306,23 @@ int main(int argc, char** argv)
     }
     QRandomGenerator rng(42);
     std::vector<double> ours, bare;
-    qint64 orderNo = trv::toInt64(trv::nextOrderNumber(*db));
+    qint64 orderNo = trv::nextOrderNumber(*db);
 
     // Warm-up, then alternate the two so that both see the same cache state.
     for (int i = -10; i < iterations; ++i) {
         const Order o = randomOrder(rng);
         trv::SaleRecord s;
-        s.orderNo = QString::number(orderNo);
+        s.orderNo = orderNo;
         s.userId = QStringLiteral("1");
         s.clientCedula = o.client;
         s.date = QDate(2026, 12, 14);
         s.time = QTime(12, 0);
-        s.discount = QStringLiteral("0");
-        s.total = QStringLiteral("10000");
+        s.discount = 0;
+        s.total = 10000;
         s.sub = 8400;
         s.iva = 1600;
         s.payment = QStringLiteral("Efectivo");
-        s.paid = QStringLiteral("10000");
+        s.paid = 10000;
         s.lines = o.lines;
         s.inventoryState = state;
 

@@ -6,6 +6,7 @@
 #include "pos/receipt.h"
 #include "pos/seleccionarcliente.h"
 #include "pos/uagregarp.h"
+#include "pos/upersonalizar.h"
 #include "pos/uprogresos.h"
 #include "shell/controls.h"
 #include "shell/guard.h"
@@ -26,7 +27,6 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <limits>
 
 using namespace trv;
 
@@ -52,12 +52,6 @@ QLineEdit* moneyBox(QWidget* parent, const char* name, const QString& hint)
     e->setProperty("money", true);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return e;
-}
-
-QString cell(const QTableWidget* t, int row, int col)
-{
-    const QTableWidgetItem* it = t->item(row, col);
-    return it ? it->text() : QString();
 }
 
 // Runs `f` when the scope ends, also when it is left by an error.
@@ -212,17 +206,49 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     on(LV1, &QListWidget::itemDoubleClicked, this, [this] { LV1DblClick(); });
     on(editbuscar, &QLineEdit::returnPressed, this, [this] { editbuscarKeyPress(); });
     on(BGRAButton11, &QPushButton::clicked, this, [this] { editbuscar->clear(); });
-    on(BGRAButton14, &QPushButton::clicked, this, [this] { ChangeQuantity(+1); });
-    on(BGRAButton13, &QPushButton::clicked, this, [this] { ChangeQuantity(-1); });
-    on(BGRAButton3, &QPushButton::clicked, this, [this] { RemoveLine(); });
+    on(BGRAButton14, &QPushButton::clicked, this, [this] {
+        ChangeQuantity(+1);
+        focusBarcode();
+    });
+    on(BGRAButton13, &QPushButton::clicked, this, [this] {
+        ChangeQuantity(-1);
+        focusBarcode();
+    });
+    on(BGRAButton3, &QPushButton::clicked, this, [this] {
+        RemoveLine();
+        focusBarcode();
+    });
     on(BGRAButton1, &QPushButton::clicked, this, [this] {
         win<TFormseleccionarcliente>()->OpenClientPicker(BGRAButton1->property("tag").toInt(), hintOf(BGRAButton1));
+        focusBarcode();
     });
     on(BGRAButton12, &QPushButton::clicked, this, [this] { ClearClient(); });
-    on(BGRAButton2, &QPushButton::clicked, this, [] {});
+    on(BGRAButton2, &QPushButton::clicked, this, [this] {
+        TFPersonalizar* custom = win<TFPersonalizar>();
+        if (custom->parentWidget() != this)
+            custom->setParent(this, Qt::Window);  // stays in front of the sale screen
+        custom->installEventFilter(this);          // closing it gives the barcode box the focus
+        custom->OpenCustomProduct(1, QStringLiteral("Trivanta V1.1 - Personalizar producto"));
+    });
     on(E1, &QLineEdit::textChanged, this, [this] { E1Change(); });
     on(E3, &QLineEdit::textChanged, this, [this] { E1Change(); });
     on(b2, &QPushButton::clicked, this, [this] { PlaceOrder(); });
+
+    // A scan that reaches a button, the grid or the category list is not lost.
+    m_scan = new ScanCatcher(this, [this](const QString& code) { scanned(code); });
+    m_scan->passAtOnce(SG1, QStringLiteral("+-"));
+}
+
+void Tpuntodeventaproductos::focusBarcode()
+{
+    editbuscar->setFocus(Qt::OtherFocusReason);
+}
+
+void Tpuntodeventaproductos::scanned(const QString& code)
+{
+    editbuscar->setText(code);
+    focusBarcode();
+    editbuscarKeyPress();
 }
 
 void Tpuntodeventaproductos::OpenScreen(int mode, const QString& title)
@@ -233,9 +259,9 @@ void Tpuntodeventaproductos::OpenScreen(int mode, const QString& title)
 void Tpuntodeventaproductos::StartSaleScreen(int tag, const QString& title)
 {
     FrameOpening(title);
-    m_clientChosen = false;
-    m_clientCedula = QStringLiteral("0");
-    SG1->setRowCount(0);
+    m_order.clientChosen = false;
+    m_order.clientCedula = QStringLiteral("0");
+    clearLines();
     RB1->setChecked(true);
     b2->setProperty("tag", tag);
     m_totals.subtotal = 0;
@@ -248,12 +274,14 @@ void Tpuntodeventaproductos::StartSaleScreen(int tag, const QString& title)
     ShowScreen();
     LoadCategoryIcons();
     raiseSignInBirthdayNotices();
+    focusBarcode();
 }
 
 void Tpuntodeventaproductos::ShowAgain()
 {
     ShowScreen();
     LoadCategoryIcons();
+    focusBarcode();
 }
 
 void Tpuntodeventaproductos::OnWindowStateRule(Qt::WindowStates state)
@@ -281,15 +309,15 @@ void Tpuntodeventaproductos::LoadCategoryIcons()
 
 // ---------------------------------------------------------------- order
 
-QString Tpuntodeventaproductos::NextOrderNumber()
+qint64 Tpuntodeventaproductos::NextOrderNumber()
 {
     return nextOrderNumber(base());
 }
 
 void Tpuntodeventaproductos::ShowOrderNumber()
 {
-    m_orderNo = NextOrderNumber();
-    LB1->addItem(QStringLiteral("Orden de compra Nº: ") + m_orderNo);
+    m_order.number = NextOrderNumber();
+    LB1->addItem(QStringLiteral("Orden de compra Nº: ") + QString::number(m_order.number));
 }
 
 void Tpuntodeventaproductos::SetClient(const QString& cedula)
@@ -299,10 +327,10 @@ void Tpuntodeventaproductos::SetClient(const QString& cedula)
         {cedula});
     if (rows.isEmpty())
         return;
-    m_clientCedula = cedula;
+    m_order.clientCedula = cedula;
     LB1->clear();
     ShowOrderNumber();
-    m_clientChosen = true;
+    m_order.clientChosen = true;
     const Row& r = rows.first();
     LB1->addItem(QStringLiteral("Cedula Del Cliente: "));
     LB1->addItem(r.at(0).toString());
@@ -314,38 +342,41 @@ void Tpuntodeventaproductos::ClearClient()
 {
     LB1->clear();
     ShowOrderNumber();
-    m_clientCedula = QStringLiteral("0");
-    m_clientChosen = false;
+    m_order.clientCedula = QStringLiteral("0");
+    m_order.clientChosen = false;
 }
 
-int Tpuntodeventaproductos::lineCount() const
+void Tpuntodeventaproductos::showLines(int select)
 {
-    return SG1->rowCount();
-}
-
-QList<OrderLine> Tpuntodeventaproductos::lines() const
-{
-    QList<OrderLine> out;
-    for (int r = 0; r < SG1->rowCount(); ++r)
-        out.append({cell(SG1, r, 0), cell(SG1, r, 1), cell(SG1, r, 2)});
-    return out;
-}
-
-void Tpuntodeventaproductos::appendLine(const QString& name, const QString& price, const QString& quantity)
-{
-    const int r = SG1->rowCount();
-    SG1->insertRow(r);
-    SG1->setItem(r, 0, new QTableWidgetItem(name));
-    for (int c = 1; c <= 2; ++c) {
-        auto* it = new QTableWidgetItem(c == 1 ? price : quantity);
-        it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        SG1->setItem(r, c, it);
+    const int n = int(m_order.lines.size());
+    const int before = selectedLine();
+    SG1->setRowCount(n);
+    for (int r = 0; r < n; ++r) {
+        const OrderLine& l = m_order.lines.at(r);
+        const QString texts[3] = {l.name, QString::number(l.price), QString::number(l.quantity)};
+        for (int c = 0; c < 3; ++c) {
+            QTableWidgetItem* it = SG1->item(r, c);
+            if (!it) {
+                it = new QTableWidgetItem;
+                if (c > 0)
+                    it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                SG1->setItem(r, c, it);
+            }
+            it->setText(texts[c]);
+        }
     }
-    // The order always has a selected line while it has lines: the first
-    // line added becomes it, later additions leave it where it is.
-    if (SG1->selectedItems().isEmpty())
-        SG1->selectRow(r);
-    SG1->scrollToBottom();
+    // The order always has a selected line while it has lines.
+    if (n == 0)
+        return;
+    if (select < 0)
+        select = before >= 0 && before < n ? before : 0;
+    SG1->selectRow(select);
+}
+
+void Tpuntodeventaproductos::clearLines()
+{
+    m_order.lines.clear();
+    SG1->setRowCount(0);
 }
 
 void Tpuntodeventaproductos::noteInPicker(const QString& name)
@@ -354,58 +385,52 @@ void Tpuntodeventaproductos::noteInPicker(const QString& name)
         picker->NoteAdded(name);
 }
 
-namespace {
-QString sumText(const QString& a, const QString& b)
+bool Tpuntodeventaproductos::AddProductLine(const QString& name, int quantity)
 {
-    const qint64 s = qint64(toInt(a)) + toInt(b);
-    if (s > std::numeric_limits<int>::max())
-        throw ConversionError(QStringLiteral("La cantidad es demasiado grande"));
-    return QString::number(s);
-}
-} // namespace
-
-bool Tpuntodeventaproductos::AddProductLine(const QString& name, const QString& quantity)
-{
-    for (int r = 0; r < SG1->rowCount(); ++r) {
-        if (cell(SG1, r, 0) == name) {
-            SG1->item(r, 2)->setText(sumText(cell(SG1, r, 2), quantity));
-            noteInPicker(name);
-            RecomputeTotals();
-            return true;
-        }
-    }
-    const QList<Row> found = base().Select(
-        QStringLiteral("SELECT precio FROM producto WHERE nom = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"), {name});
-    if (found.isEmpty())
+    const int index = addProductLine(base(), m_order, name, quantity);
+    if (index < 0)
         return false;
-    const QVariant price = found.first().at(0);
-    appendLine(name, price.isNull() ? QString() : price.toString(), quantity);
+    // The line just added or merged is the selected one, for "+" and "-".
+    showLines(index);
+    SG1->scrollToItem(SG1->item(index, 0));
     noteInPicker(name);
     RecomputeTotals();
     return true;
 }
 
-void Tpuntodeventaproductos::AddCustomLine(const QString& name, const QString& price, const QString& quantity)
+int Tpuntodeventaproductos::AddCustomLine(const QString& name, int price, int quantity)
 {
-    appendLine(name, price, quantity);
+    const int index = addCustomLine(m_order, name, price, quantity);
+    showLines(index);
+    SG1->scrollToBottom();
     noteInPicker(name);
+    RecomputeTotals();
+    return index;
+}
+
+void Tpuntodeventaproductos::AttachTemporaryProduct(int index, qint64 tempId)
+{
+    if (index >= 0 && index < lineCount() && m_order.lines.at(index).custom)
+        m_order.lines[index].tempId = tempId;
+}
+
+void Tpuntodeventaproductos::DropCustomLine(int index)
+{
+    if (index < 0 || index >= lineCount() || !m_order.lines.at(index).custom)
+        return;
+    removeLine(m_order, index);
+    showLines(lineCount() > 0 ? qMin(index, lineCount() - 1) : -1);
     RecomputeTotals();
 }
 
 void Tpuntodeventaproductos::AddByBarcode(const QString& code)
 {
-    // An empty box is no code: it must not pick a product stored without one.
-    if (trimControl(code).isEmpty()) {
+    const std::optional<QString> name = productNameByBarcode(base(), code);
+    if (!name) {
         dialogs().Info(QStringLiteral("El producto no existe"));
         return;
     }
-    const QVariant nom = base().Scalar(
-        QStringLiteral("SELECT nom FROM producto WHERE barcode = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"), {code});
-    if (nom.isNull()) {
-        dialogs().Info(QStringLiteral("El producto no existe"));
-        return;
-    }
-    AddProductLine(nom.toString(), QStringLiteral("1"));
+    AddProductLine(*name, 1);
 }
 
 int Tpuntodeventaproductos::selectedLine() const
@@ -424,11 +449,8 @@ void Tpuntodeventaproductos::ChangeQuantity(int step)
     const int r = selectedLine();
     if (r < 0)
         return;
-    const int q = toInt(cell(SG1, r, 2));
-    if (step > 0)
-        SG1->item(r, 2)->setText(sumText(cell(SG1, r, 2), QStringLiteral("1")));
-    else if (q > 1)
-        SG1->item(r, 2)->setText(QString::number(q - 1));
+    changeQuantity(m_order, r, step);
+    showLines(r);
     RecomputeTotals();
 }
 
@@ -437,12 +459,11 @@ void Tpuntodeventaproductos::RemoveLine()
     const int r = selectedLine();
     if (r < 0)
         return;
-    if (!dialogs().Ask(QStringLiteral("Esta seguro que desea eliminar este producto: ") + cell(SG1, r, 0)))
+    if (!dialogs().Ask(QStringLiteral("Esta seguro que desea eliminar este producto: ") + m_order.lines.at(r).name))
         return;
-    SG1->removeRow(r);
+    removeLine(m_order, r);
     // The line that took its place (or the new last one) is the selected line.
-    if (SG1->rowCount() > 0)
-        SG1->selectRow(qMin(r, SG1->rowCount() - 1));
+    showLines(lineCount() > 0 ? qMin(r, lineCount() - 1) : -1);
     RecomputeTotals();
 }
 
@@ -452,21 +473,21 @@ void Tpuntodeventaproductos::ResetOrder()
     E2->clear();
     LB1->clear();
     E3->clear();
-    SG1->setRowCount(0);
+    clearLines();
     E1->setFocus();
     ShowOrderNumber();
-    m_clientChosen = false;
-    m_clientCedula = QStringLiteral("0");
+    m_order.clientChosen = false;
+    m_order.clientCedula = QStringLiteral("0");
 }
 
 // ---------------------------------------------------------------- totals
 
 void Tpuntodeventaproductos::RecomputeTotals()
 {
-    QList<TotalsLine> tl;
-    for (int r = 0; r < SG1->rowCount(); ++r)
-        tl.append({cell(SG1, r, 1), cell(SG1, r, 2)});
-    m_totals = computeTotals(tl, E1->text(), E3->text(),
+    // The boxes' texts become amounts here, once; the order holds numbers.
+    const std::optional<int> discount = amountOf(E1->text(), QStringLiteral("Descuento"));
+    const std::optional<int> paid = amountOf(E3->text(), QStringLiteral("Valor pagado"));
+    m_totals = computeTotals(m_order.lines, discount, paid,
                              iniRead(QStringLiteral("facturacion"), QStringLiteral("regimen")), m_totals.change);
     E2->setText(QString::number(m_totals.total));
 }
@@ -487,7 +508,8 @@ QString Tpuntodeventaproductos::PaymentMethod() const
 
 bool Tpuntodeventaproductos::PaymentCovers() const
 {
-    return toInt(E3->text()) >= toInt(E2->text());
+    const std::optional<int> paid = amountOf(E3->text(), QStringLiteral("Valor pagado"));
+    return paid && *paid >= m_totals.total;
 }
 
 // ---------------------------------------------------------------- placing
@@ -521,18 +543,18 @@ void Tpuntodeventaproductos::PlaceOrder()
     }
     Finally zeroDiscount{[this] { E1->setText(QStringLiteral("0")); }};
     const bool ok = CheckStock();
-    if (iniRead(QStringLiteral("general"), QStringLiteral("cliente")) == QLatin1String("NO") && !m_clientChosen) {
-        m_clientChosen = true;
-        m_clientCedula = QStringLiteral("0");
+    if (iniRead(QStringLiteral("general"), QStringLiteral("cliente")) == QLatin1String("NO") && !m_order.clientChosen) {
+        m_order.clientChosen = true;
+        m_order.clientCedula = QStringLiteral("0");
     }
     if (!ok)
         return;
     m_needGenericClient = false;
-    if (!m_clientChosen) {
+    if (!m_order.clientChosen) {
         if (!dialogs().Ask(QStringLiteral("No ha seleccionado un cliente desea continuar: ")))
             return;
         m_needGenericClient = true;
-        m_clientCedula = QStringLiteral("0");
+        m_order.clientCedula = QStringLiteral("0");
     }
     win<TFprogreso>()->Start(lineCount());
     RegisterSale();
@@ -547,7 +569,7 @@ void Tpuntodeventaproductos::RegisterSale()
         progress->Finish();
         return;
     }
-    if (orderNumberTaken(base(), m_orderNo)) {
+    if (orderNumberTaken(base(), m_order.number)) {
         dialogs().Info(QStringLiteral("CÓDIGO DE VENTA YA REGISTRADO"));
         advanceOrderCounter(base());
         E1->clear();
@@ -570,19 +592,19 @@ void Tpuntodeventaproductos::RegisterSale()
         dialogs().Info(QStringLiteral("EL VALOR PAGADO ES INFERIOR A TOTAL DE LA VENTA"));
         return;
     }
-    sale.orderNo = m_orderNo;
+    sale.orderNo = m_order.number;
     sale.userId = CurrentUser.userId;
-    sale.clientCedula = m_clientCedula;
+    sale.clientCedula = m_order.clientCedula;
     sale.ensureGenericClient = m_needGenericClient;
     sale.date = QDate::currentDate();
     sale.time = QTime::currentTime();
-    sale.discount = E1->text();
-    sale.total = E2->text();
+    sale.discount = amountOf(E1->text(), QStringLiteral("Descuento")).value_or(0);
+    sale.total = m_totals.total;
     sale.sub = m_totals.sub;
     sale.iva = m_totals.iva;
-    sale.paid = E3->text();
+    sale.paid = amountOf(E3->text(), QStringLiteral("Valor pagado")).value_or(0);
     sale.change = m_totals.change;
-    sale.lines = lines();
+    sale.lines = m_order.lines;
     sale.inventoryState = inventoryState();
     const bool showStock = iniRead(QStringLiteral("inventario"), QStringLiteral("mostraring")) == QLatin1String("SI");
 
@@ -597,7 +619,7 @@ void Tpuntodeventaproductos::RegisterSale()
         if (iniRead(QStringLiteral("general"), QStringLiteral("impresion")) != QLatin1String("SI"))
             dialogs().Info(message);
         else if (dialogs().Ask(message + QStringLiteral("\r\n¿DESEA IMPRIMIR LA ORDEN DE COMPRA?")))
-            PrintReceipt(sale.orderNo);
+            PrintReceipt(QString::number(sale.orderNo));
     });
     if (showStock) {
         guarded([&] {
@@ -620,6 +642,7 @@ void Tpuntodeventaproductos::LV1DblClick()
     TFApro* picker = win<TFApro>();
     if (picker->parentWidget() != this)
         picker->setParent(this, Qt::Window);  // stays in front of the sale screen
+    picker->installEventFilter(this);          // closing it gives the barcode box the focus
     picker->OpenProductPicker(0, QStringLiteral("Trivanta V1.1 - Añadir producto"), caption);
     LV1->clearSelection();
 }
@@ -646,6 +669,13 @@ bool Tpuntodeventaproductos::eventFilter(QObject* o, QEvent* e)
         }
     } else if (o == SG1 && e->type() == QEvent::KeyRelease) {
         guarded([this] { RecomputeTotals(); });
+    } else if (e->type() == QEvent::Hide
+               && (o == WindowRegistry::find<TFApro>() || o == WindowRegistry::find<TFPersonalizar>())) {
+        // A picker closed: the cashier is back at the order, ready to scan.
+        if (isVisible()) {
+            activateWindow();
+            focusBarcode();
+        }
     } else if (o == editbuscar && e->type() == QEvent::FocusIn) {
         // A scan replaces what the box shows.
         QMetaObject::invokeMethod(editbuscar, &QLineEdit::selectAll, Qt::QueuedConnection);

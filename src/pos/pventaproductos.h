@@ -3,6 +3,7 @@
 // (summary, lines, discount, total, paid amount, payment method) and the
 // placing of the order with its registration.
 #include "pos/sale.h"
+#include "pos/scancatcher.h"
 #include "pos/totals.h"
 #include "shell/workscreen.h"
 
@@ -26,11 +27,16 @@ public:
 
     // ---- the order
     void ShowOrderNumber();
-    QString NextOrderNumber();
+    qint64 NextOrderNumber();
     void SetClient(const QString& cedula);
     void ClearClient();
-    bool AddProductLine(const QString& name, const QString& quantity);
-    void AddCustomLine(const QString& name, const QString& price, const QString& quantity);
+    bool AddProductLine(const QString& name, int quantity);
+    // Appends a custom line (never merged); returns its index.
+    int AddCustomLine(const QString& name, int price, int quantity);
+    // The custom line at `index` sells the temporary product `tempId`.
+    void AttachTemporaryProduct(int index, qint64 tempId);
+    // Takes back the custom line just added when storing its product failed.
+    void DropCustomLine(int index);
     void AddByBarcode(const QString& code);
     void ChangeQuantity(int step);
     void RemoveLine();
@@ -47,11 +53,12 @@ public:
     void RegisterSale();
 
     // ---- state, for the windows that work with the order
-    int lineCount() const;
-    QList<trv::OrderLine> lines() const;
-    QString orderNumber() const { return m_orderNo; }
-    QString clientCedula() const { return m_clientCedula; }
-    bool clientChosen() const { return m_clientChosen; }
+    int lineCount() const { return int(m_order.lines.size()); }
+    const QList<trv::OrderLine>& lines() const { return m_order.lines; }
+    const trv::Order& order() const { return m_order; }
+    QString orderNumber() const { return QString::number(m_order.number); }
+    QString clientCedula() const { return m_order.clientCedula; }
+    bool clientChosen() const { return m_order.clientChosen; }
     const trv::Totals& totals() const { return m_totals; }
 
     // Controls
@@ -84,15 +91,21 @@ protected:
 
 private:
     void LV1DblClick();
+    // The barcode box gets the focus, so that the next scan reaches it.
+    void focusBarcode();
+    // A scan that reached another control of the screen.
+    void scanned(const QString& code);
     void editbuscarKeyPress();
     void E1Change();
     int selectedLine() const;
-    void appendLine(const QString& name, const QString& price, const QString& quantity);
+    // Shows the order's lines in SG1 and makes `select` the selected line
+    // (-1: the selection stays where it is, the first line when none).
+    void showLines(int select = -1);
     void noteInPicker(const QString& name);
+    void clearLines();
 
-    QString m_orderNo;
-    QString m_clientCedula = QStringLiteral("0");
-    bool m_clientChosen = false;
+    trv::Order m_order;
+    trv::ScanCatcher* m_scan = nullptr;
     bool m_needGenericClient = false;
     trv::Totals m_totals;
 };

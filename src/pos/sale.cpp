@@ -33,16 +33,19 @@ struct ProductRef {
     qint64 id = 0;
 };
 
-ProductRef findProduct(Tbase& db, const QString& name)
+// A temporary product is found by its own id: names of temporary products
+// need not be unique, and each keeps its own recipe.
+ProductRef findProduct(Tbase& db, const OrderLine& line)
 {
-    QVariant id = db.Scalar(
-        QStringLiteral("SELECT idproducto FROM producto WHERE nom = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"), {name});
+    if (line.tempId != 0) {
+        if (db.Scalar(QStringLiteral("SELECT 1 FROM productotemp WHERE idproducto = ?"), {line.tempId}).isNull())
+            return {};
+        return {true, true, line.tempId};
+    }
+    const QVariant id = db.Scalar(
+        QStringLiteral("SELECT idproducto FROM producto WHERE nom = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"), {line.name});
     if (!id.isNull())
         return {true, false, id.toLongLong()};
-    id = db.Scalar(
-        QStringLiteral("SELECT idproducto FROM productotemp WHERE nom = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"), {name});
-    if (!id.isNull())
-        return {true, true, id.toLongLong()};
     return {};
 }
 
@@ -55,26 +58,21 @@ QList<Row> recipeOf(Tbase& db, const ProductRef& p)
                      {p.id});
 }
 
-double quantityOf(const OrderLine& l)
-{
-    return toDecimal(l.quantity);
-}
-
 } // namespace
 
-QString nextOrderNumber(Tbase& db)
+qint64 nextOrderNumber(Tbase& db)
 {
     const QList<Row> rows = db.Select(QStringLiteral("SELECT idconsecutivo FROM consecutivo ORDER BY rowid DESC LIMIT 1"));
     if (rows.isEmpty()) {
         db.Exec(QStringLiteral("INSERT INTO consecutivo VALUES (0)"));
-        return QStringLiteral("1");
+        return 1;
     }
-    return QString::number(counterValue(rows.first().at(0)) + 1);
+    return counterValue(rows.first().at(0)) + 1;
 }
 
-bool orderNumberTaken(Tbase& db, const QString& orderNo)
+bool orderNumberTaken(Tbase& db, qint64 orderNo)
 {
-    return !db.Scalar(QStringLiteral("SELECT 1 FROM ventas WHERE cod = ?"), {numberOrText(orderNo)}).isNull();
+    return !db.Scalar(QStringLiteral("SELECT 1 FROM ventas WHERE cod = ?"), {orderNo}).isNull();
 }
 
 void advanceOrderCounter(Tbase& db)
@@ -88,13 +86,13 @@ StockCheck checkStock(Tbase& db, const QList<OrderLine>& lines)
     StockCheck r;
     QHash<qint64, int> index;  // ingredient code -> row of the need table
     for (const OrderLine& line : lines) {
-        const ProductRef p = findProduct(db, line.name);
+        const ProductRef p = findProduct(db, line);
         if (!p.found)
             continue;
         const QList<Row> recipe = recipeOf(db, p);
         if (recipe.isEmpty())
             continue;
-        const double qty = quantityOf(line);
+        const double qty = line.quantity;
         for (const Row& rr : recipe) {
             const qint64 code = rr.at(0).toLongLong();
             double need = qty * rr.at(1).toDouble();
@@ -130,7 +128,7 @@ void insertGenericClient(Tbase& db)
 
 QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::function<void()>& lineDone)
 {
-    const qint64 orderNo = toInt64(s.orderNo);
+    const qint64 orderNo = s.orderNo;
     const bool inventoryOpen = s.inventoryState == QLatin1String("A");
     const QString periodDate = inventoryOpen ? iniRead(QStringLiteral("inventario"), QStringLiteral("fechainv")) : QString();
     QList<RemainingStock> remaining;
@@ -144,16 +142,15 @@ QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::fu
 
     db.Exec(QStringLiteral("INSERT INTO ventas VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {orderNo, numberOrText(s.userId), s.clientCedula, s.date.toString(QStringLiteral("yyyy-MM-dd")),
-             s.time.toString(QStringLiteral("HH:mm:ss")), numberOrText(s.discount), numberOrText(s.total), s.sub, s.iva,
-             s.payment, numberOrText(s.paid), s.change});
+             s.time.toString(QStringLiteral("HH:mm:ss")), s.discount, s.total, s.sub, s.iva, s.payment, s.paid,
+             s.change});
 
     for (const OrderLine& line : s.lines) {
-        const ProductRef p = findProduct(db, line.name);
+        const ProductRef p = findProduct(db, line);
         if (p.found) {
             const QString id = p.custom ? QStringLiteral("0") + QString::number(p.id) : QString::number(p.id);
-            db.Exec(QStringLiteral("INSERT INTO producto_has_ventas VALUES (?, ?, ?)"),
-                    {id, orderNo, numberOrText(line.quantity)});
-            const double qty = quantityOf(line);
+            db.Exec(QStringLiteral("INSERT INTO producto_has_ventas VALUES (?, ?, ?)"), {id, orderNo, line.quantity});
+            const double qty = line.quantity;
             for (const Row& rr : recipeOf(db, p)) {
                 const qint64 code = rr.at(0).toLongLong();
                 const QList<Row> ing =

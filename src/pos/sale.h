@@ -3,6 +3,8 @@
 // of a whole order and the registration of a sale with its stock
 // consumption. No widgets: the sale screen, the tests and the benchmark call
 // these with the order's data.
+#include "pos/order.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -13,19 +15,13 @@ class Tbase;
 
 namespace trv {
 
-struct OrderLine {
-    QString name;      // product name as shown in the order grid
-    QString price;     // unit price text
-    QString quantity;  // whole number text
-};
-
 // ---- order counter (table consecutivo)
 
 // The number the next order receives: the last used number + 1. Creates the
 // counter row (0) when the table is empty.
-QString nextOrderNumber(Tbase& db);
+qint64 nextOrderNumber(Tbase& db);
 // Whether a sale with this number is stored already.
-bool orderNumberTaken(Tbase& db, const QString& orderNo);
+bool orderNumberTaken(Tbase& db, qint64 orderNo);
 // Advances the counter by one unconditionally (a number found taken).
 void advanceOrderCounter(Tbase& db);
 
@@ -42,6 +38,13 @@ struct StockCheck {
     QList<NeedRow> needs;   // the need table, in the order ingredients appeared
 };
 
+// The product a line sells, for the check and the registration alike: a
+// custom line kept as temporary sells its own productotemp row (by id, never
+// another temporary product of the same name) with the recipe of proingtemp;
+// any other line sells the catalogue product found by its name (letter case
+// ignored) with its recipe. A line that is neither is not checked, stores no
+// sale row and consumes nothing.
+
 // Checks the lines in order against the ingredient stock, comparing each
 // ingredient's stock with what all the lines checked so far need of it.
 // Stops at the first shortage.
@@ -50,18 +53,18 @@ StockCheck checkStock(Tbase& db, const QList<OrderLine>& lines);
 // ---- registration
 
 struct SaleRecord {
-    QString orderNo;
+    qint64 orderNo = 0;
     QString userId;
     QString clientCedula;   // "0" for the generic client
     bool ensureGenericClient = false;  // create client "0" when missing
     QDate date;
     QTime time;
-    QString discount;       // as typed
-    QString total;
+    int discount = 0;       // as typed, also when the totals ignored it
+    int total = 0;
     double sub = 0;
     double iva = 0;
     QString payment;        // "Efectivo" / "Credito"
-    QString paid;
+    int paid = 0;
     int change = 0;
     QList<OrderLine> lines;
     QString inventoryState; // inventario/controlinv when placing ("A": gastos follow)

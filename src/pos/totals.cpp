@@ -28,20 +28,25 @@ int checked(qint64 v)
 
 } // namespace
 
-Totals computeTotals(const QList<TotalsLine>& lines, const QString& discount, const QString& paid,
+std::optional<int> amountOf(const QString& text, const QString& what)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return amount(text, what);
+}
+
+Totals computeTotals(const QList<OrderLine>& lines, std::optional<int> discount, std::optional<int> paid,
                      const QString& regimen, int previousChange)
 {
     Totals t;
     qint64 subtotal = 0;
-    for (const TotalsLine& l : lines) {
-        if (l.quantity.isEmpty())
-            continue;
-        subtotal += qint64(amount(l.price, QStringLiteral("Valor U"))) * amount(l.quantity, QStringLiteral("Cantidad"));
+    for (const OrderLine& l : lines) {
+        subtotal += qint64(l.price) * l.quantity;
         checked(subtotal);
     }
     t.subtotal = int(subtotal);
-    if (!discount.isEmpty() && amount(discount, QStringLiteral("Descuento")) < t.subtotal)
-        t.total = t.subtotal - amount(discount, QStringLiteral("Descuento"));
+    if (discount && *discount < t.subtotal)
+        t.total = t.subtotal - *discount;
     else
         t.total = t.subtotal;
     if (regimen == QLatin1String("COMUN")) {
@@ -52,11 +57,24 @@ Totals computeTotals(const QList<TotalsLine>& lines, const QString& discount, co
         t.iva = 0;
         t.sub = t.total;
     }
-    if (!paid.isEmpty())
-        t.change = checked(qint64(amount(paid, QStringLiteral("Valor pagado"))) - t.total);
+    if (paid)
+        t.change = checked(qint64(*paid) - t.total);
     else
         t.change = previousChange;
     return t;
+}
+
+Totals computeTotals(const QList<TotalsLine>& lines, const QString& discount, const QString& paid,
+                     const QString& regimen, int previousChange)
+{
+    QList<OrderLine> typed;
+    for (const TotalsLine& l : lines) {
+        if (l.quantity.isEmpty())
+            continue;
+        typed.append({QString(), amount(l.price, QStringLiteral("Valor U")), amount(l.quantity, QStringLiteral("Cantidad"))});
+    }
+    return computeTotals(typed, amountOf(discount, QStringLiteral("Descuento")),
+                         amountOf(paid, QStringLiteral("Valor pagado")), regimen, previousChange);
 }
 
 } // namespace trv

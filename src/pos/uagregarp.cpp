@@ -168,12 +168,15 @@ void TFApro::AddSelectedProduct()
 {
     if (!ValidateControls({LV1, E1}))
         return;
-    if (!isWholeNumber(E1->text()) || E1->text().toInt() < 1) {
+    // The quantity becomes a number here, where it is typed.
+    bool ok = false;
+    const int quantity = E1->text().trimmed().toInt(&ok, 10);
+    if (!ok || quantity < 1) {
         dialogs().Info(hintOf(E1));
         E1->setFocus();
         return;
     }
-    win<Tpuntodeventaproductos>()->AddProductLine(LV1->selectedItems().first()->text(), E1->text());
+    win<Tpuntodeventaproductos>()->AddProductLine(LV1->selectedItems().first()->text(), quantity);
 }
 
 void TFApro::NoteAdded(const QString& name)

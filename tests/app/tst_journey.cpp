@@ -77,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(items(sale->LV1).size(), 6);
 
         // Selling with the inventory closed is refused.
-        QVERIFY(sale->AddProductLine("Gaseosa", "1"));
+        QVERIFY(sale->AddProductLine("Gaseosa", 1));
         QTest::keyClicks(sale->E3, "3000");
         fx.dialogs.clear();
         sale->b2->click();

@@ -37,17 +37,17 @@ void smallShop(tk::Fixture& fx)
 SaleRecord sale(const QString& no, const QList<OrderLine>& lines, const QString& cedula = QStringLiteral("123"))
 {
     SaleRecord s;
-    s.orderNo = no;
+    s.orderNo = no.toLongLong();
     s.userId = QStringLiteral("1");
     s.clientCedula = cedula;
     s.date = QDate(2026, 12, 14);
     s.time = QTime(10, 30, 5);
-    s.discount = QStringLiteral("0");
-    s.total = QStringLiteral("5000");
+    s.discount = 0;
+    s.total = 5000;
     s.sub = 4200;
     s.iva = 800;
     s.payment = QStringLiteral("Efectivo");
-    s.paid = QStringLiteral("6000");
+    s.paid = 6000;
     s.change = 1000;
     s.lines = lines;
     s.inventoryState = QStringLiteral("N");
@@ -56,7 +56,13 @@ SaleRecord sale(const QString& no, const QList<OrderLine>& lines, const QString&
 
 OrderLine line(const QString& name, const QString& qty)
 {
-    return {name, QString(), qty};
+    return {name, 0, qty.toInt(), false, 0};
+}
+
+// A custom product kept as temporary product `tempId`.
+OrderLine tempLine(const QString& name, const QString& qty, qint64 tempId)
+{
+    return {name, 0, qty.toInt(), true, tempId};
 }
 
 QString pdfText(const QString& pdf, int page = 0)
@@ -104,14 +110,14 @@ private Q_SLOTS:
     void counterStartsAtOneAndAdvancesOnlyFromTheShownNumber()
     {
         tk::Fixture fx;
-        QCOMPARE(nextOrderNumber(fx.db()), QStringLiteral("1"));
+        QCOMPARE(nextOrderNumber(fx.db()), 1);
         QCOMPARE(fx.rows("SELECT idconsecutivo FROM consecutivo").size(), 1);
-        QCOMPARE(nextOrderNumber(fx.db()), QStringLiteral("1"));
+        QCOMPARE(nextOrderNumber(fx.db()), 1);
         advanceOrderCounter(fx.db());
-        QCOMPARE(nextOrderNumber(fx.db()), QStringLiteral("2"));
+        QCOMPARE(nextOrderNumber(fx.db()), 2);
         fx.exec("INSERT INTO ventas (cod) VALUES (2)");
-        QVERIFY(orderNumberTaken(fx.db(), QStringLiteral("2")));
-        QVERIFY(!orderNumberTaken(fx.db(), QStringLiteral("3")));
+        QVERIFY(orderNumberTaken(fx.db(), 2));
+        QVERIFY(!orderNumberTaken(fx.db(), 3));
     }
 
     void stockCheckAddsTheNeedsOfEarlierLines()
@@ -147,7 +153,7 @@ private Q_SLOTS:
                  (QList<QStringList>{{"20.0"}, {"8.0"}, {"95.5"}}));
         QCOMPARE(fx.value("SELECT ultima FROM cliente WHERE cedula = '123'"), QStringLiteral("2026-12-14"));
         QCOMPARE(fx.value("SELECT idconsecutivo FROM consecutivo"), QStringLiteral("1"));
-        QCOMPARE(nextOrderNumber(fx.db()), QStringLiteral("2"));
+        QCOMPARE(nextOrderNumber(fx.db()), 2);
         // Pan is consumed by two lines and listed once, with what is left after both.
         QCOMPARE(left.size(), 3);
         QCOMPARE(left.at(0).name, QStringLiteral("Pan"));
@@ -171,7 +177,7 @@ private Q_SLOTS:
         smallShop(fx);
         fx.exec("INSERT INTO productotemp VALUES (7, 1, 'Perro de la casa', 9000);"
                 "INSERT INTO proingtemp VALUES (7, 2, 3);");
-        registerSale(fx.db(), sale("1", {line("Perro de la casa", "2")}));
+        registerSale(fx.db(), sale("1", {tempLine("Perro de la casa", "2", 7)}));
         QCOMPARE(fx.rows("SELECT producto_idproducto, ventas_cod, cantidad FROM producto_has_ventas"),
                  (QList<QStringList>{{"07", "1", "2"}}));
         QCOMPARE(fx.value("SELECT cantidad FROM ingredientes WHERE codingrediente = 2"), QStringLiteral("4.0"));
@@ -210,7 +216,7 @@ private Q_SLOTS:
         SaleRecord s = sale("1", {line("Agua", "1")}, QStringLiteral("0"));
         s.ensureGenericClient = true;
         registerSale(fx.db(), s);
-        s.orderNo = QStringLiteral("2");
+        s.orderNo = 2;
         registerSale(fx.db(), s);
         QCOMPARE(fx.rows("SELECT * FROM cliente WHERE cedula = '0'"),
                  (QList<QStringList>{{"0", "XXXXXXX", "XXXXXXX", "########", "XXXXXXXXXX", "2026-12-14", "", ""}}));
@@ -259,11 +265,11 @@ private Q_SLOTS:
                 "INSERT INTO consecutivo VALUES (41);");
         SaleRecord s = sale("42", {line("Hamburguesa sencilla", "2"), line("Gaseosa", "1")}, QStringLiteral("0"));
         s.ensureGenericClient = true;
-        s.discount = QStringLiteral("2000");
-        s.total = QStringLiteral("8000");
+        s.discount = 2000;
+        s.total = 8000;
         s.sub = 6720;
         s.iva = 1280;
-        s.paid = QStringLiteral("10000");
+        s.paid = 10000;
         s.change = 2000;
         registerSale(fx.db(), s);
 
@@ -302,7 +308,7 @@ private Q_SLOTS:
                 "INSERT INTO productotemp VALUES (1, 1, 'Perro especial de la casa', 12000);"
                 "INSERT INTO consecutivo VALUES (0);");
         // Client 77 has no row; the custom product follows the catalogue lines.
-        registerSale(fx.db(), sale("123456", {line("Perro especial de la casa", "1"), line("Piñas coladas ñam", "1"),
+        registerSale(fx.db(), sale("123456", {tempLine("Perro especial de la casa", "1", 1), line("Piñas coladas ñam", "1"),
                                              line("Sandwich de pollo", "1"), line("Jugo de maracuy", "2")},
                                    QStringLiteral("77")));
         const QStringList lines = receiptLines(fx.db(), QStringLiteral("123456"));

@@ -210,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(fx.dialogs.shown.isEmpty());
 
         for (const char* n : {"Gaseosa", "Perro sencillo", "Jugo de naranja"})
-            QVERIFY(s->AddProductLine(QString::fromUtf8(n), QStringLiteral("1")));
+            QVERIFY(s->AddProductLine(QString::fromUtf8(n), 1));
         QCOMPARE(s->E2->text(), QStringLiteral("13500"));
         s->SG1->selectRow(1);
         s->BGRAButton14->click();
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(fx.dialogs.texts("ask"), QStringList(2, "Esta seguro que desea eliminar este producto: Perro sencillo"));
         QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "1"}, {"Jugo de naranja", "4000", "1"}}));
         QCOMPARE(s->E2->text(), QStringLiteral("7000"));
-        QVERIFY(!s->AddProductLine(QStringLiteral("No existe"), QStringLiteral("1")));
+        QVERIFY(!s->AddProductLine(QStringLiteral("No existe"), 1));
         QCOMPARE(s->SG1->rowCount(), 2);
     }
 
@@ -239,33 +239,37 @@ private Q_SLOTS:
         tk::Fixture fx(true);
         auto* s = openSale();
         for (const char* n : {"Gaseosa", "Perro sencillo", "Jugo de naranja"})
-            QVERIFY(s->AddProductLine(QString::fromUtf8(n), QStringLiteral("1")));
-        // Without any click the first line is the selected one, and "+" acts on it.
-        QCOMPARE(s->SG1->selectedItems().first()->row(), 0);
+            QVERIFY(s->AddProductLine(QString::fromUtf8(n), 1));
+        // Without any click the line just added is the selected one, and "+" acts on it.
+        QCOMPARE(s->SG1->selectedItems().first()->row(), 2);
         s->BGRAButton14->click();
         QTest::keyClick(s->SG1, Qt::Key_Plus);
-        QCOMPARE(grid(s->SG1).at(0).at(2), QStringLiteral("3"));
+        QCOMPARE(grid(s->SG1).at(2).at(2), QStringLiteral("3"));
+        // A merged line becomes the selected one.
+        QVERIFY(s->AddProductLine(QStringLiteral("Gaseosa"), 1));
+        QCOMPARE(s->SG1->selectedItems().first()->row(), 0);
+        QCOMPARE(grid(s->SG1).at(0).at(2), QStringLiteral("2"));
         // Removing the middle line selects the line that moved up into its place.
         s->SG1->selectRow(1);
         fx.dialogs.answer(true);
         s->BGRAButton3->click();
-        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "3"}, {"Jugo de naranja", "4000", "1"}}));
+        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "2"}, {"Jugo de naranja", "4000", "3"}}));
         s->BGRAButton14->click();
-        QCOMPARE(grid(s->SG1).at(1).at(2), QStringLiteral("2"));
+        QCOMPARE(grid(s->SG1).at(1).at(2), QStringLiteral("4"));
         // Removing the last line selects the new last one.
         fx.dialogs.answer(true);
         s->BGRAButton3->click();
         QCOMPARE(fx.dialogs.texts("ask").last(), QStringLiteral("Esta seguro que desea eliminar este producto: Jugo de naranja"));
         s->BGRAButton13->click();
-        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "2"}}));
-        QCOMPARE(s->E2->text(), QStringLiteral("6000"));
+        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "1"}}));
+        QCOMPARE(s->E2->text(), QStringLiteral("3000"));
     }
 
     void discountAndPaidAcceptDigitsOnly()
     {
         tk::Fixture fx(true);
         auto* s = openSale();
-        s->AddProductLine(QStringLiteral("Gaseosa"), QStringLiteral("2"));
+        s->AddProductLine(QStringLiteral("Gaseosa"), 2);
         type(s->E1, QStringLiteral("a1.0,0-"));
         QCOMPARE(s->E1->text(), QStringLiteral("100"));
         QCOMPARE(s->E2->text(), QStringLiteral("5900"));
@@ -381,8 +385,8 @@ private Q_SLOTS:
         const QByteArray stock = fx.rows("SELECT cantidad FROM ingredientes").isEmpty() ? QByteArray() : QByteArray("x");
         const QList<QStringList> before = fx.rows("SELECT * FROM ingredientes ORDER BY rowid");
         if (situation != QLatin1String("empty")) {
-            s->AddProductLine(QStringLiteral("Hamburguesa sencilla"), QStringLiteral("2"));
-            s->AddProductLine(QStringLiteral("Hamburguesa doble"), QStringLiteral("1"));  // 3 Lechuga: just enough
+            s->AddProductLine(QStringLiteral("Hamburguesa sencilla"), 2);
+            s->AddProductLine(QStringLiteral("Hamburguesa doble"), 1);  // 3 Lechuga: just enough
         }
         type(s->E1, QStringLiteral("500"));
         type(s->E3, QStringLiteral("100000"));
@@ -393,7 +397,7 @@ private Q_SLOTS:
         else if (situation == QLatin1String("undecided"))
             iniWrite(QStringLiteral("inventario"), QStringLiteral("controlinv"), QStringLiteral("a"));
         else if (situation == QLatin1String("shortage"))
-            s->AddProductLine(QStringLiteral("Hamburguesa doble"), QStringLiteral("1"));
+            s->AddProductLine(QStringLiteral("Hamburguesa doble"), 1);
         else if (situation == QLatin1String("no"))
             fx.dialogs.answer(false);
         else if (situation == QLatin1String("unpaid")) {
@@ -517,7 +521,7 @@ private Q_SLOTS:
         iniWrite(QStringLiteral("general"), QStringLiteral("impresion"), QStringLiteral("NO"));
         auto* s = openSale();
         fx.exec("INSERT INTO ventas (cod, total) VALUES (1, 99)");
-        s->AddProductLine(QStringLiteral("Gaseosa"), QStringLiteral("1"));
+        s->AddProductLine(QStringLiteral("Gaseosa"), 1);
         s->SetClient(QStringLiteral("79555123"));
         type(s->E3, QStringLiteral("5000"));
         s->b2->click();
@@ -543,7 +547,7 @@ private Q_SLOTS:
         iniWrite(QStringLiteral("inventario"), QStringLiteral("mostraring"), QStringLiteral("NO"));
         iniWrite(QStringLiteral("facturacion"), QStringLiteral("tamletra"), QStringLiteral("siete"));
         auto* s = openSale();
-        s->AddProductLine(QStringLiteral("Gaseosa"), QStringLiteral("1"));
+        s->AddProductLine(QStringLiteral("Gaseosa"), 1);
         type(s->E3, QStringLiteral("3000"));
         fx.dialogs.answer(true);  // generic client
         fx.dialogs.answer(true);  // print
@@ -556,7 +560,7 @@ private Q_SLOTS:
         QCOMPARE(items(s->LB1), QStringList{"Orden de compra Nº: 2"});
 
         // The generic client is created once; the question is asked again.
-        s->AddProductLine(QStringLiteral("Gaseosa"), QStringLiteral("1"));
+        s->AddProductLine(QStringLiteral("Gaseosa"), 1);
         type(s->E3, QStringLiteral("3000"));
         fx.dialogs.answer(true);
         fx.dialogs.answer(false);
@@ -573,7 +577,7 @@ private Q_SLOTS:
         fx.exec("CREATE TRIGGER falla BEFORE UPDATE ON cliente BEGIN SELECT RAISE(ABORT, 'base de datos bloqueada'); END;");
         const QList<QStringList> stock = fx.rows("SELECT * FROM ingredientes ORDER BY rowid");
         auto* s = openSale();
-        s->AddProductLine(QStringLiteral("Perro especial"), QStringLiteral("2"));
+        s->AddProductLine(QStringLiteral("Perro especial"), 2);
         s->SetClient(QStringLiteral("79555123"));
         type(s->E3, QStringLiteral("20000"));
         s->b2->click();
@@ -597,7 +601,7 @@ private Q_SLOTS:
         iniWrite(QStringLiteral("general"), QStringLiteral("cliente"), QStringLiteral("NO"));
         iniWrite(QStringLiteral("general"), QStringLiteral("impresion"), QStringLiteral("NO"));
         auto* s = openSale();
-        s->AddProductLine(QStringLiteral("Gaseosa"), QStringLiteral("1"));
+        s->AddProductLine(QStringLiteral("Gaseosa"), 1);
         type(s->E3, QStringLiteral("3000"));
         s->b2->click();
         QCOMPARE(fx.dialogs.texts(), QStringList{"VENTA REALIZADA\r\nCAMBIO = 0"});
@@ -609,7 +613,7 @@ private Q_SLOTS:
     {
         tk::Fixture fx(true);
         auto* s = openSale();
-        s->AddProductLine(QStringLiteral("Gaseosa"), QStringLiteral("1"));
+        s->AddProductLine(QStringLiteral("Gaseosa"), 1);
         s->SetClient(QStringLiteral("79555123"));
         type(s->E1, QStringLiteral("200"));
         type(s->E3, QStringLiteral("5000"));
@@ -664,7 +668,7 @@ private Q_SLOTS:
     {
         tk::Fixture fx(true);
         auto* s = openSale();
-        s->AddProductLine(QStringLiteral("Gaseosa"), QStringLiteral("3"));
+        s->AddProductLine(QStringLiteral("Gaseosa"), 3);
         TWorkScreen::SwitchTo(Screen::Clients, s, false);
         QVERIFY(!s->isVisible());
         fx.exec("INSERT INTO categoria VALUES (NULL, 'Postres', 'postres.png', '')");

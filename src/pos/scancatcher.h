@@ -1,0 +1,58 @@
+#pragma once
+// Keeps barcode scans on the sale screen from being lost. A scanner types
+// the code's characters much faster than a person and ends with Enter. When
+// such a burst reaches a button, a list or a grid of the watched window, the
+// characters are held back and the Enter never reaches the control: the code
+// is handed to `onScan` instead. Keys typed at a person's pace reach their
+// control as before, a moment later.
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+class QWidget;
+
+namespace trv {
+
+class ScanCatcher : public QObject {
+    Q_OBJECT
+public:
+    // Watches the key presses that reach the controls of `window`.
+    ScanCatcher(QWidget* window, std::function<void(const QString&)> onScan);
+    ~ScanCatcher() override;
+
+    // Characters that are a control's own keys (the order grid's "+" and
+    // "-"): they act at once and end any burst.
+    void passAtOnce(QWidget* control, const QString& chars);
+
+    // Longest pause between two characters of one scan, in milliseconds.
+    static constexpr int kGapMs = 50;
+    // Fewest characters that make a scan.
+    static constexpr int kMinLength = 3;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool watched(QObject* o) const;
+    void replay();  // hands the held keys to their control, in order
+
+    QWidget* m_window;
+    QList<QPair<QPointer<QWidget>, QString>> m_own;
+    std::function<void(const QString&)> m_onScan;
+    QPointer<QWidget> m_target;
+    QList<std::shared_ptr<QKeyEvent>> m_held;
+    QString m_text;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    QTimer m_flush;
+    bool m_replaying = false;
+};
+
+} // namespace trv

@@ -1,0 +1,33 @@
+#pragma once
+// The ingredient picker of the custom-product window: adds single
+// ingredients, with an empty quantity, to the custom product's grid. Modal;
+// stays open after each addition.
+#include <QDialog>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class TFAgregarIng : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFAgregarIng(QWidget* parent = nullptr);
+
+    void OpenIngredientPicker(int tag, const QString& title);
+    void AcceptIngredient();
+    void SearchIngredients();
+    void ResetSearch();
+
+    QLineEdit* E1;
+    QListWidget* LB1;
+    QPushButton* B1;
+    QPushButton* B4;
+    QPushButton* BGRAButton10;
+    QPushButton* BGRAButton11;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void listAll();
+};
