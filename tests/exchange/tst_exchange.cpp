@@ -389,7 +389,7 @@ private Q_SLOTS:
                                 "12;1;0;ayer;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n";
         QVERIFY_THROWS_EXCEPTION(Error, importBytes(fx.db(), ExchangeTable::Ventas, file));
         QCOMPARE(fx.value("SELECT group_concat(cod) FROM ventas"), QStringLiteral("10,11"));
-        QCOMPARE(nextOrderNumber(fx.db()), QStringLiteral("12"));
+        QCOMPARE(nextOrderNumber(fx.db()), qint64(12));
     }
 
     // "Todo" writes the ten files; without the folder "Exportar" nothing is

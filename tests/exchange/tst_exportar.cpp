@@ -364,7 +364,7 @@ private Q_SLOTS:
             QCOMPARE(fx.db().Select(QStringLiteral("SELECT 1 FROM usuario WHERE usuario = ? COLLATE NOCASE AND clave = ?"),
                                     {QString::fromUtf8(login), passwordDigest(QString::fromUtf8(password))}).size(), 1);
         }
-        QCOMPARE(nextOrderNumber(fx.db()), QStringLiteral("58"));
+        QCOMPARE(nextOrderNumber(fx.db()), qint64(58));
 
         // Signing in on the login screen.
         fx.dialogs.clear();

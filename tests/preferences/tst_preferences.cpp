@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(fx.fileBytes("config-cab.qlx"), QByteArray("EL PUESTO\nNIT 123\\4\n"));
         QCOMPARE(fx.fileBytes("config-pie.qlx"), QByteArray("Gracias\n"));
         QCOMPARE(fx.rows("SELECT idconsecutivo FROM consecutivo"), QList<QStringList>({{"499"}}));
-        QCOMPARE(nextOrderNumber(base()), QStringLiteral("500"));
+        QCOMPARE(nextOrderNumber(base()), qint64(500));
         QCOMPARE(textFromOneLine(iniRead("facturacion", "encabezado")), QStringLiteral("EL PUESTO\nNIT 123\\4"));
     }
 
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(sale->LB1->item(2)->text(), QStringLiteral("79555123"));
 
         fx.dialogs.clear();
-        QVERIFY(sale->AddProductLine("Gaseosa", "1"));
+        QVERIFY(sale->AddProductLine("Gaseosa", 1));
         type(sale->E3, "5000");
         sale->b2->click();
         QCOMPARE(fx.rows("SELECT cod, cliente_cedula FROM ventas"), QList<QStringList>({{"500", "79555123"}}));
