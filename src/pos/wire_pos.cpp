@@ -1,5 +1,9 @@
 // Connects this subsystem's windows to the frame's menu and to the close
 // steps of the main window.
+#include "pos/pventaproductos.h"
+#include "pos/uprogresos.h"
+#include "reports/orders_hooks.h"
+#include "shell/registry.h"
 #include "shell/startup.h"
 #include "shell/workscreen.h"
 
@@ -7,6 +11,10 @@ namespace trv {
 
 void wirePos()
 {
+    // A stored order taken back for changes becomes the order in progress.
+    reopenOnSaleScreen() = [](const ReopenedOrder& o) { win<Tpuntodeventaproductos>()->LoadReopenedOrder(o); };
+    progressWindow() = {[](int maximum) { win<TFprogreso>()->Start(maximum); }, [] { win<TFprogreso>()->Step(); },
+                        [] { win<TFprogreso>()->Finish(); }};
 }
 
 } // namespace trv

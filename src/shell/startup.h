@@ -13,6 +13,7 @@ void wireShell();
 void wirePos();
 void wireCatalogue();
 void wireInventory();
+void wireOrders();
 
 // Start-up up to the event loop: title, Spanish texts, regional settings,
 // look, the login screen (main window), the data module. Returns the shown

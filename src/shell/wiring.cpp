@@ -8,6 +8,7 @@ void wireApplication()
     wirePos();
     wireCatalogue();
     wireInventory();
+    wireOrders();
 }
 
 } // namespace trv

@@ -1,0 +1,38 @@
+#include "reports/urorden.h"
+#include "reports/gridpreview.h"
+#include "reports/orders_ops.h"
+#include "store/ubase.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace trv;
+
+TFOrden::TFOrden(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("TFOrden"));
+    Kgg = new QTableView(this);
+    Kgg->setObjectName(QStringLiteral("Kgg"));
+    Kgg->horizontalHeader()->hide();
+    Kgg->verticalHeader()->hide();
+    Kgg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model = new PrintGridModel(this);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Kgg);
+    resize(740, 480);
+}
+
+void TFOrden::ShowOrderDocument(const QString& title, qint64 number, const QImage& logo)
+{
+    // A preview still open shows the previous document: it goes first.
+    if (m_preview)
+        delete m_preview.data();
+    std::unique_ptr<PrintGrid> doc = buildOrderDocument(base(), number, title, logo);
+    showPrintGrid(Kgg, m_model, nullptr);
+    m_doc = std::move(doc);
+    showPrintGrid(Kgg, m_model, m_doc.get());
+    setWindowTitle(title);
+    m_preview = previewDocument(*m_doc, this);
+    m_preview->setWindowTitle(title);
+}
