@@ -168,11 +168,13 @@ void PrintGrid::sortRows(int col, bool ascending)
             return okA;
         return QString::localeAwareCompare(a.at(col), b.at(col)) < 0;
     };
-    auto begin = m_cells.begin() + first;
-    if (ascending)
-        std::stable_sort(begin, m_cells.end(), less);
-    else
-        std::stable_sort(begin, m_cells.end(), [&](const QStringList& a, const QStringList& b) { return less(b, a); });
+    // Empty cells go last whichever the direction.
+    std::stable_sort(m_cells.begin() + first, m_cells.end(), [&](const QStringList& a, const QStringList& b) {
+        const bool emptyA = a.at(col).isEmpty(), emptyB = b.at(col).isEmpty();
+        if (emptyA || emptyB)
+            return !emptyA && emptyB;
+        return ascending ? less(a, b) : less(b, a);
+    });
 }
 
 // ---------------------------------------------------------------- pages
@@ -315,8 +317,17 @@ void PrintGrid::paintPage(int index, QPainter& p)
             if (text.isEmpty())
                 continue;
             p.setPen(Qt::black);
-            p.setFont(fixed || s.cols > 1 ? bold : normal);
-            const QRectF inner = rect.adjusted(3 * scale, 0, -3 * scale, 0);
+            QFont f = fixed ? bold : normal;
+            p.setFont(f);
+            const QRectF inner = rect.adjusted(2 * scale, 0, -2 * scale, 0);
+            // A text a little too wide for its cell is drawn smaller, down to
+            // three quarters of the size, before it is cut short.
+            const double wide = p.fontMetrics().horizontalAdvance(text);
+            if (wide > inner.width()) {
+                const int px = f.pixelSize();
+                f.setPixelSize(qMax(int(px * 0.75), int(px * inner.width() / wide)));
+                p.setFont(f);
+            }
             const Qt::Alignment align =
                 (s.row < m_fixedRows || s.cols > 1 || s.rows > 1) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
             const QString shown = p.fontMetrics().elidedText(text, Qt::ElideRight, int(inner.width()));

@@ -55,7 +55,7 @@ QVariant PrintGridModel::data(const QModelIndex& index, int role) const
 
 bool PrintGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!m_grid || !index.isValid() || role != Qt::EditRole || !m_editable)
+    if (!m_grid || !index.isValid() || role != Qt::EditRole || !m_editable || index.row() < m_grid->fixedRows())
         return false;
     m_grid->setCell(index.row(), index.column(), value.toString());
     Q_EMIT dataChanged(index, index);

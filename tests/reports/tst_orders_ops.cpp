@@ -148,7 +148,7 @@ private Q_SLOTS:
         tk::Fixture fx(true);
         ok::addOrders(fx);
         const auto g = buildOrderDocument(fx.db(), 5, QStringLiteral("REPORTE ORDEN DE COMPRA"), loadReportLogo());
-        const QString file = fx.path(QStringLiteral("orden.pdf"));
+        const QString file = qEnvironmentVariableIsSet("TRV_KEEP_PDF") ? qEnvironmentVariable("TRV_KEEP_PDF") + QStringLiteral("/orden.pdf") : fx.path(QStringLiteral("orden.pdf"));
         writeDocumentPdf(*g, file);
         QCOMPARE(g->paginate(300), 1);
         const QString text = pdfText(file);
