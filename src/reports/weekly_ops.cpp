@@ -63,10 +63,14 @@ std::unique_ptr<PrintGrid> buildWeeklyGrid(Tbase& db, const QDate& start, const 
         {from, to});
     if (started)
         started(int(records.size()));
+    QHash<QString, int> columnOfDate;  // a range holds few dates
     for (const Row& r : records) {
         const auto found = rowOf.constFind(storedValueText(r.at(2)));
         const QString date = storedValueText(r.at(1));
-        const int col = weekdayColumn(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).dayOfWeek());
+        auto day = columnOfDate.constFind(date);
+        if (day == columnOfDate.constEnd())
+            day = columnOfDate.insert(date, weekdayColumn(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).dayOfWeek()));
+        const int col = *day;
         if (found != rowOf.constEnd() && col > 0) {
             g->setCell(*found, col, storedValueText(r.at(3)));
             g->setCell(*found, col + 1, storedValueText(r.at(4)));
