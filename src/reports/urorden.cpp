@@ -3,6 +3,7 @@
 #include "reports/orders_ops.h"
 #include "store/ubase.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -33,6 +34,9 @@ void TFOrden::ShowOrderDocument(const QString& title, qint64 number, const QImag
     m_doc = std::move(doc);
     showPrintGrid(Kgg, m_model, m_doc.get());
     setWindowTitle(title);
-    m_preview = previewDocument(*m_doc, this);
+    // Opened from the modal order list, the preview belongs to it, or the
+    // list would keep it from taking any click.
+    QWidget* owner = QApplication::activeModalWidget();
+    m_preview = previewDocument(*m_doc, owner ? owner : this);
     m_preview->setWindowTitle(title);
 }

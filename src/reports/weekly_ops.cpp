@@ -83,4 +83,10 @@ std::unique_ptr<PrintGrid> buildWeeklyGrid(Tbase& db, const QDate& start, const 
     return g;
 }
 
+std::unique_ptr<PrintGrid> buildWeeklyGridOfWeek(Tbase& db, const QDate& day)
+{
+    const QDate monday = day.addDays(1 - day.dayOfWeek());
+    return buildWeeklyGrid(db, monday, monday.addDays(6));
+}
+
 } // namespace trv

@@ -28,4 +28,7 @@ std::unique_ptr<PrintGrid> buildWeeklyGrid(Tbase& db, const QDate& start, const 
                                            const std::function<void(int records)>& started = {},
                                            const std::function<void()>& recordDone = {});
 
+// The same for the week (Monday to Sunday) that holds `day`.
+std::unique_ptr<PrintGrid> buildWeeklyGridOfWeek(Tbase& db, const QDate& day);
+
 } // namespace trv

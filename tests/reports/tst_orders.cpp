@@ -238,6 +238,8 @@ private Q_SLOTS:
             QCOMPARE(doc->preview()->windowTitle(), QStringLiteral("REPORTE ORDEN DE COMPRA"));
             QCOMPARE(doc->preview()->objectName(), QStringLiteral("PPDMain"));
             QVERIFY(doc->preview()->isVisible());
+            // It belongs to the modal list, so the list lets it take clicks.
+            QCOMPARE(doc->preview()->parentWidget(), static_cast<QWidget*>(d));
             // The grid Kgg shows the same document with its merges.
             QAbstractItemModel* m = doc->Kgg->model();
             QCOMPARE(m->rowCount(), 11);

@@ -125,6 +125,28 @@ private Q_SLOTS:
         }
     }
 
+    void theWeekOfADay()
+    {
+        tk::Fixture fx(true);
+        addWeek(fx);
+        const auto g = buildWeeklyGridOfWeek(fx.db(), QDate(2013, 2, 7));  // a Thursday
+        QCOMPARE(cells(*g, 4, 1, 4), (QStringList{"80", "3", "", "75"}));
+        QCOMPARE(cells(*g, 4, 25, 4), (QStringList{"70", "0,5", "", "69,5"}));
+    }
+
+    void theProgressWindowFollowsTheRecords()
+    {
+        tk::Fixture fx(true);
+        addWeek(fx);
+        QStringList seen;
+        progressWindow() = {[&](int n) { seen << QStringLiteral("start %1").arg(n); }, [&] { seen << QStringLiteral("step"); },
+                            [&] { seen << QStringLiteral("finish"); }};
+        win<TFReporteSemanal>()->BuildReport(QStringLiteral("2013-02-04"), QStringLiteral("2013-02-10"));
+        progressWindow() = {};
+        QCOMPARE(seen, (QStringList{"start 5", "step", "step", "step", "step", "step", "finish"}));
+        QCOMPARE(win<TFReporteSemanal>()->KGg->model()->index(4, 1).data().toString(), QStringLiteral("80"));
+    }
+
     void aLongerRangeKeepsTheLaterWeek()
     {
         tk::Fixture fx(true);
