@@ -40,6 +40,10 @@ TFRepoteInve::TFRepoteInve(QWidget* parent) : QDialog(parent)
     v->addLayout(form);
     v->addLayout(buttons);
 
+    // Enter in a date field accepts the range.
+    b3->setAutoDefault(false);
+    b2->setDefault(true);
+
     on(b2, &QPushButton::clicked, this, [this] { b2Click(); });
     on(b3, &QPushButton::clicked, this, [this] { b3Click(); });
 }

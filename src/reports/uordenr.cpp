@@ -102,6 +102,12 @@ TFRordenr::TFRordenr(QWidget* parent) : QDialog(parent)
     v->addLayout(nav);
     v->addWidget(PG1);
 
+    // Enter belongs to the search box, never to a default button.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
     on(B1, &QPushButton::clicked, this, [this] { B1Click(); });
     on(B2, &QPushButton::clicked, this, [this] { B2Click(); });
     on(B3, &QPushButton::clicked, this, [this] { B3Click(); });

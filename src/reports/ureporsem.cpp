@@ -56,6 +56,12 @@ TFReporteSemanal::TFReporteSemanal(QWidget* parent) : QDialog(parent)
     v->addWidget(KGg, 1);
     v->addLayout(buttons);
 
+    // Enter belongs to the grid's cells, never to a default button.
+    for (QPushButton* b : {BGRAButton4, BGRAButton3, BGRAButton2}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
     on(BGRAButton4, &QPushButton::clicked, this, [this] { BGRAButton4Click(); });
     on(BGRAButton3, &QPushButton::clicked, this, [this] { BGRAButton3Click(); });
     on(BGRAButton2, &QPushButton::clicked, this, [this] { BGRAButton2Click(); });

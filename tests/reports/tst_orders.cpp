@@ -205,6 +205,23 @@ private Q_SLOTS:
         });
     }
 
+    void enterInTheSearchBoxSearchesOnce()
+    {
+        tk::Fixture fx(true);
+        setUp(fx);
+        withList([&](TFRordenr* d) {
+            QTest::keyClicks(d->E1, QStringLiteral("nada"));
+            QTest::keyClick(d->E1, Qt::Key_Return);
+            QCOMPARE(fx.dialogs.texts(), QStringList{"ORDEN NO ENCONTRADA"});
+            QVERIFY(!WindowRegistry::find<TFOrden>());
+            QVERIFY(d->isVisible());
+            QTest::keyClicks(d->E1, QStringLiteral("7955"));
+            QTest::keyClick(d->E1, Qt::Key_Return);
+            QCOMPARE(d->selectedRow(), 1);
+            QCOMPARE(fx.dialogs.shown.size(), 1);
+        });
+    }
+
     void helpLabelExpandsAndCollapses()
     {
         tk::Fixture fx(true);
