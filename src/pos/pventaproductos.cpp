@@ -8,6 +8,7 @@
 #include "pos/uagregarp.h"
 #include "pos/upersonalizar.h"
 #include "pos/uprogresos.h"
+#include "reports/orders_hooks.h"
 #include "shell/controls.h"
 #include "shell/guard.h"
 #include "shell/registry.h"
@@ -478,6 +479,29 @@ void Tpuntodeventaproductos::ResetOrder()
     ShowOrderNumber();
     m_order.clientChosen = false;
     m_order.clientCedula = QStringLiteral("0");
+}
+
+void Tpuntodeventaproductos::LoadReopenedOrder(const trv::ReopenedOrder& order)
+{
+    LB1->clear();
+    LB1->addItem(QStringLiteral("Orden de compra Nº: ") + order.number);
+    m_orderNo = order.number;
+    // The order keeps its client when the client still exists, else it has none.
+    m_clientChosen = order.clientFound;
+    m_clientCedula = order.clientFound ? order.clientCedula : QStringLiteral("0");
+    if (order.clientFound) {
+        LB1->addItem(QStringLiteral("Cedula del cliente: "));
+        LB1->addItem(order.clientCedula);
+        LB1->addItem(QStringLiteral("Nombre del cliente:"));
+        LB1->addItem(order.clientName + QLatin1Char(' ') + order.clientSurname);
+    }
+    SG1->setRowCount(0);
+    for (const trv::ReopenedLine& l : order.lines) {
+        appendLine(l.product, l.price, l.quantity);
+        RecomputeTotals();
+    }
+    RecomputeTotals();
+    SG1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
 }
 
 // ---------------------------------------------------------------- totals

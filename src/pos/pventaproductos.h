@@ -13,6 +13,9 @@ class QLineEdit;
 class QListWidget;
 class QRadioButton;
 class QTableWidget;
+namespace trv {
+struct ReopenedOrder;
+}
 
 class Tpuntodeventaproductos : public TWorkScreen {
     Q_OBJECT
@@ -41,6 +44,9 @@ public:
     void ChangeQuantity(int step);
     void RemoveLine();
     void ResetOrder();
+    // Makes a stored order taken back for changes the order in progress:
+    // its number, its client and its lines; the lines can then be edited.
+    void LoadReopenedOrder(const trv::ReopenedOrder& order);
 
     // ---- totals and payment
     void RecomputeTotals();

@@ -2,6 +2,9 @@
 // steps of the main window.
 #include "pos/birthdays.h"
 #include "pos/ualertacumple.h"
+#include "pos/pventaproductos.h"
+#include "pos/uprogresos.h"
+#include "reports/orders_hooks.h"
 #include "shell/registry.h"
 #include "shell/startup.h"
 #include "shell/workscreen.h"
@@ -16,6 +19,10 @@ void wirePos()
     };
     // The reminders of each sign-in.
     birthdayNoticesHook() = [] { RaiseBirthdayNotices(); };
+    // A stored order taken back for changes becomes the order in progress.
+    reopenOnSaleScreen() = [](const ReopenedOrder& o) { win<Tpuntodeventaproductos>()->LoadReopenedOrder(o); };
+    progressWindow() = {[](int maximum) { win<TFprogreso>()->Start(maximum); }, [] { win<TFprogreso>()->Step(); },
+                        [] { win<TFprogreso>()->Finish(); }};
 }
 
 } // namespace trv

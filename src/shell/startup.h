@@ -16,6 +16,7 @@ void wireInventory();
 void wireExchange();
 void wirePreferences();
 void wireReports();
+void wireOrders();
 
 // Start-up up to the event loop: title, Spanish texts, regional settings,
 // look, the login screen (main window), the data module. Returns the shown

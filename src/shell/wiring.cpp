@@ -11,6 +11,7 @@ void wireApplication()
     wireExchange();
     wirePreferences();
     wireReports();
+    wireOrders();
 }
 
 } // namespace trv

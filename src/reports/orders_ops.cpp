@@ -1,0 +1,302 @@
+#include "reports/orders_ops.h"
+#include "store/errors.h"
+#include "store/ubase.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace trv {
+
+namespace {
+
+const QString kNotFound = QStringLiteral("ORDEN NO ENCONTRADA");
+
+// An order number travels as a number when it is one, else as its text.
+QVariant numberValue(const QString& text)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok, 10);
+    return ok ? QVariant(v) : QVariant(text);
+}
+
+QString textOf(SQLite::Statement& st, int col)
+{
+    const SQLite::Column c = st.getColumn(col);
+    return c.isNull() ? QString() : QString::fromUtf8(c.getText(), c.getBytes());
+}
+
+struct StoredProduct {
+    bool found = false;
+    bool custom = false;
+    qint64 id = 0;
+    QString name;
+    QString price;
+};
+
+// The product of a sale line: an id text starting with "0" names a custom
+// product kept in productotemp by the number after it, any other a catalogue
+// product.
+StoredProduct productOfLine(Tbase& db, const QString& idText)
+{
+    StoredProduct p;
+    const bool custom = idText.startsWith(QLatin1Char('0'));
+    bool ok = false;
+    const qint64 id = idText.trimmed().toLongLong(&ok, 10);
+    if (!ok)
+        return p;
+    const QList<Row> rows = db.Select(custom ? QStringLiteral("SELECT * FROM productotemp WHERE idproducto = ? ORDER BY rowid LIMIT 1")
+                                             : QStringLiteral("SELECT * FROM producto WHERE idproducto = ? ORDER BY rowid LIMIT 1"),
+                                      {id});
+    if (rows.isEmpty() || rows.first().size() < 4)
+        return p;
+    p.found = true;
+    p.custom = custom;
+    p.id = id;
+    p.name = storedValueText(rows.first().at(2));
+    p.price = storedValueText(rows.first().at(3));
+    return p;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the list
+
+QVector<OrderListRow> readOrderList(Tbase& db)
+{
+    QVector<OrderListRow> out;
+    SQLite::Statement st(db.Datos(), "SELECT cod, cliente_cedula, fecha, hora, total FROM ventas ORDER BY rowid");
+    try {
+        while (st.executeStep())
+            out.append({textOf(st, 0), textOf(st, 1), textOf(st, 2), textOf(st, 3), textOf(st, 4)});
+    } catch (const SQLite::Exception& e) {
+        throw DbError(QString::fromUtf8(e.what()));
+    }
+    return out;
+}
+
+int findOrder(const QVector<OrderListRow>& rows, const QString& text)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        const OrderListRow& r = rows.at(i);
+        if (r.number == text || r.cedula.startsWith(text) || r.date == text)
+            return i;
+    }
+    return -1;
+}
+
+void OrderListModel::load(Tbase& db)
+{
+    QVector<OrderListRow> rows = readOrderList(db);
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void OrderListModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.squeeze();
+    endResetModel();
+}
+
+int OrderListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int OrderListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 5;
+}
+
+QVariant OrderListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
+    const OrderListRow& r = m_rows.at(index.row());
+    switch (index.column()) {
+    case 0: return r.number;
+    case 1: return r.cedula;
+    case 2: return r.date;
+    case 3: return r.time;
+    case 4: return r.total;
+    default: return {};
+    }
+}
+
+QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const QStringList headers = {QStringLiteral("Orden"), QStringLiteral("Cedula Cliente "), QStringLiteral("Fecha"),
+                                        QStringLiteral("Hora"), QStringLiteral("Total")};
+    return section >= 0 && section < headers.size() ? headers.at(section) : QVariant();
+}
+
+// ---------------------------------------------------------------- document
+
+std::unique_ptr<PrintGrid> buildOrderDocument(Tbase& db, qint64 n, const QString& title, const QImage& logo)
+{
+    auto g = std::make_unique<PrintGrid>(6, 6);
+    g->setTitle(title);
+    g->setLogo(logo);
+    g->setDefaultColumnWidth(118);
+    auto spanRow = [&](int r) {
+        g->merge(r, 0, 1, 2);
+        g->merge(r, 2, 1, 2);
+        g->merge(r, 4, 1, 2);
+    };
+    auto setRow = [&](int r, const QStringList& cells) {
+        for (int c = 0; c < cells.size(); ++c)
+            g->setCell(r, c, cells.at(c));
+    };
+    spanRow(0);
+    g->setCell(0, 2, QStringLiteral("ORDEN DE COMPRA"));
+    setRow(1, {QStringLiteral("Orden de compra Nº"), {}, QStringLiteral("Fechaº"), {}, QStringLiteral("Hora"), {}});
+    setRow(2, {QStringLiteral("CC"), {}, QStringLiteral("Nombre"), {}, QStringLiteral("Apellido"), {}});
+    setRow(3, {QStringLiteral("Tel"), {}, QStringLiteral("Dir"), {}, QStringLiteral("Ultima Compra"), {}});
+    spanRow(4);
+    g->setCell(4, 2, QStringLiteral("PRODUCTOS"));
+    spanRow(5);
+    g->setCell(5, 0, QStringLiteral("NOMBRE"));
+    g->setCell(5, 2, QStringLiteral("VALOR"));
+    g->setCell(5, 4, QStringLiteral("CANTIDAD"));
+
+    // The order with its seller; the client and the seller may have been
+    // deleted since, which leaves their cells empty but keeps the rest.
+    const QList<Row> sale = db.Select(
+        QStringLiteral("SELECT A.cod, A.fecha, A.hora, A.total, A.cliente_cedula, A.sub, A.IVA, A.pago, A.pagado, A.cambio, "
+                       "(SELECT E.nombre FROM usuario AS E WHERE E.idusuario = A.usuario_idusuario ORDER BY E.rowid LIMIT 1) "
+                       "FROM ventas AS A WHERE A.cod = ?"),
+        {n});
+    QStringList closing[4] = {{QStringLiteral("Vendedor:"), {}, {}, QStringLiteral("Frm Pago:"), {}},
+                              {QStringLiteral("Sub Total:"), {}, {}, QStringLiteral("IVA:"), {}},
+                              {QStringLiteral("Pagado"), {}, {}, QStringLiteral("Cambio:"), {}},
+                              {QStringLiteral("Total:"), {}}};
+    if (!sale.isEmpty()) {
+        const Row& s = sale.first();
+        g->setCell(1, 1, storedValueText(s.at(0)));
+        g->setCell(1, 3, storedValueText(s.at(1)));
+        g->setCell(1, 5, storedValueText(s.at(2)));
+        g->setCell(2, 1, storedValueText(s.at(4)));
+        const QList<Row> client = db.Select(
+            QStringLiteral("SELECT nom, ape, tel, dir, ultima FROM cliente WHERE cedula = ? ORDER BY rowid LIMIT 1"), {s.at(4)});
+        if (!client.isEmpty()) {
+            const Row& c = client.first();
+            g->setCell(2, 3, storedValueText(c.at(0)));
+            g->setCell(2, 5, storedValueText(c.at(1)));
+            g->setCell(3, 1, storedValueText(c.at(2)));
+            g->setCell(3, 3, storedValueText(c.at(3)));
+            g->setCell(3, 5, storedValueText(c.at(4)));
+        }
+        const QList<Row> lines = db.Select(
+            QStringLiteral("SELECT producto_idproducto, cantidad FROM producto_has_ventas WHERE ventas_cod = ? ORDER BY rowid"), {n});
+        for (const Row& l : lines) {
+            const StoredProduct p = productOfLine(db, storedValueText(l.at(0)));
+            if (!p.found)
+                continue;
+            const int r = g->addRow();
+            spanRow(r);
+            g->setCell(r, 0, p.name);
+            g->setCell(r, 2, p.price);
+            g->setCell(r, 4, storedValueText(l.at(1)));
+        }
+        closing[0][1] = storedValueText(s.at(10));
+        closing[0][4] = storedValueText(s.at(7));
+        closing[1][1] = storedValueText(s.at(5));
+        closing[1][4] = storedValueText(s.at(6));
+        closing[2][1] = storedValueText(s.at(8));
+        closing[2][4] = storedValueText(s.at(9));
+        closing[3][1] = storedValueText(s.at(3));
+    }
+    for (const QStringList& cells : closing)
+        setRow(g->addRow(), cells);
+    return g;
+}
+
+// ---------------------------------------------------------------- changes
+
+ReopenedOrder reopenOrder(Tbase& db, const QString& number, const std::function<void(int)>& started,
+                          const std::function<void()>& lineDone)
+{
+    const QVariant n = numberValue(number);
+    Transaction t(db);
+    const QList<Row> sale = db.Select(QStringLiteral("SELECT cod, cliente_cedula FROM ventas WHERE cod = ?"), {n});
+    if (sale.isEmpty())
+        throw Error(kNotFound);
+
+    ReopenedOrder o;
+    o.number = number;
+    const QList<Row> client = db.Select(
+        QStringLiteral("SELECT cedula, nom, ape FROM cliente WHERE cedula = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+        {storedValueText(sale.first().at(1))});
+    if (!client.isEmpty()) {
+        o.clientFound = true;
+        o.clientCedula = storedValueText(client.first().at(0));
+        o.clientName = storedValueText(client.first().at(1));
+        o.clientSurname = storedValueText(client.first().at(2));
+    }
+
+    const QList<Row> lines = db.Select(
+        QStringLiteral("SELECT producto_idproducto, cantidad FROM producto_has_ventas WHERE ventas_cod = ? ORDER BY rowid"), {n});
+    if (started)
+        started(int(lines.size()));
+    for (const Row& l : lines) {
+        const StoredProduct p = productOfLine(db, storedValueText(l.at(0)));
+        if (p.found) {
+            const QString qtyText = storedValueText(l.at(1));
+            o.lines.append({p.name, p.price, qtyText});
+            const double qty = l.at(1).typeId() == QMetaType::QString ? toDecimal(qtyText) : l.at(1).toDouble();
+            db.Exec(p.custom ? QStringLiteral("UPDATE ingredientes SET cantidad = cantidad + "
+                                              "(SELECT SUM(R.cantidad) FROM proingtemp AS R WHERE R.producto_idproducto = ? "
+                                              "AND R.ingredientes_codingrediente = ingredientes.codingrediente) * ? "
+                                              "WHERE codingrediente IN (SELECT ingredientes_codingrediente FROM proingtemp "
+                                              "WHERE producto_idproducto = ?)")
+                             : QStringLiteral("UPDATE ingredientes SET cantidad = cantidad + "
+                                              "(SELECT SUM(R.cantidad) FROM producto_has_ingredientes AS R WHERE R.producto_idproducto = ? "
+                                              "AND R.ingredientes_codingrediente = ingredientes.codingrediente) * ? "
+                                              "WHERE codingrediente IN (SELECT ingredientes_codingrediente FROM producto_has_ingredientes "
+                                              "WHERE producto_idproducto = ?)"),
+                    {p.id, qty, p.id});
+        }
+        if (lineDone)
+            lineDone();
+    }
+    db.Exec(QStringLiteral("DELETE FROM ventas WHERE cod = ?"), {n});
+    db.Exec(QStringLiteral("DELETE FROM producto_has_ventas WHERE ventas_cod = ?"), {n});
+    t.Commit();
+    return o;
+}
+
+void deleteOrder(Tbase& db, const QString& number)
+{
+    const QVariant n = numberValue(number);
+    Transaction t(db);
+    db.Exec(QStringLiteral("DELETE FROM ventas WHERE cod = ?"), {n});
+    db.Exec(QStringLiteral("DELETE FROM producto_has_ventas WHERE ventas_cod = ?"), {n});
+    t.Commit();
+}
+
+void deleteAllOrders(Tbase& db)
+{
+    Transaction t(db);
+    db.Exec(QStringLiteral("DELETE FROM ventas"));
+    db.Exec(QStringLiteral("DELETE FROM producto_has_ventas"));
+    t.Commit();
+}
+
+// ---------------------------------------------------------------- hooks
+
+std::function<void(const ReopenedOrder&)>& reopenOnSaleScreen()
+{
+    static std::function<void(const ReopenedOrder&)> hook;
+    return hook;
+}
+
+ProgressWindow& progressWindow()
+{
+    static ProgressWindow w;
+    return w;
+}
+
+} // namespace trv

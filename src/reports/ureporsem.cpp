@@ -1,0 +1,137 @@
+#include "reports/ureporsem.h"
+#include "reports/gridpreview.h"
+#include "reports/orders_hooks.h"
+#include "reports/weekly_ops.h"
+#include "shell/controls.h"
+#include "shell/guard.h"
+#include "shell/listkit.h"
+#include "store/ubase.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace trv;
+
+TFReporteSemanal::TFReporteSemanal(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFReporteSemanal"));
+    setWindowTitle(QStringLiteral("Trivanta V1.1 - Reporte semanal"));
+    setModal(true);
+    resize(1100, 640);
+
+    Logo = new QLabel(this);
+    Logo->setObjectName(QStringLiteral("Logo"));
+    Logo->setFixedHeight(64);
+    Heading = headingLabel(this, QStringLiteral("Heading"), QStringLiteral("Reporte semanal de inventario"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(Logo);
+    top->addWidget(Heading, 1);
+
+    KGg = new QTableView(this);
+    KGg->setObjectName(QStringLiteral("KGg"));
+    KGg->verticalHeader()->hide();
+    KGg->horizontalHeader()->setSectionsClickable(true);
+    KGg->horizontalHeader()->setDefaultSectionSize(45);
+    KGg->horizontalHeader()->setMinimumSectionSize(10);
+    KGg->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    KGg->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                         | QAbstractItemView::AnyKeyPressed);
+    m_model = new PrintGridModel(this);
+    m_model->setEditable(true);
+
+    BGRAButton4 = textButton(this, QStringLiteral("BGRAButton4"), QStringLiteral("Vista previa"), QStringLiteral("Vista previa"));
+    BGRAButton3 = textButton(this, QStringLiteral("BGRAButton3"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
+    BGRAButton2 = textButton(this, QStringLiteral("BGRAButton2"), QStringLiteral("Cerrar"), QStringLiteral("Cerrar"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {BGRAButton4, BGRAButton3, BGRAButton2})
+        buttons->addWidget(b);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(KGg, 1);
+    v->addLayout(buttons);
+
+    // Enter belongs to the grid's cells, never to a default button.
+    for (QPushButton* b : {BGRAButton4, BGRAButton3, BGRAButton2}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    on(BGRAButton4, &QPushButton::clicked, this, [this] { BGRAButton4Click(); });
+    on(BGRAButton3, &QPushButton::clicked, this, [this] { BGRAButton3Click(); });
+    on(BGRAButton2, &QPushButton::clicked, this, [this] { BGRAButton2Click(); });
+    // A click on a column's header sorts the ingredient rows by it, the next
+    // click the other way round.
+    QObject::connect(KGg->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        guarded([&] {
+            const bool ascending = !(m_lastSort == col && m_lastAscending);
+            m_lastSort = col;
+            m_lastAscending = ascending;
+            m_model->sort(col, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        });
+    });
+}
+
+void TFReporteSemanal::BuildReport(const QString& startDate, const QString& endDate, const QImage& logo)
+{
+    if (m_preview)
+        delete m_preview.data();
+    const QDate start = QDate::fromString(startDate, QStringLiteral("yyyy-MM-dd"));
+    const QDate end = QDate::fromString(endDate, QStringLiteral("yyyy-MM-dd"));
+    ProgressWindow& progress = progressWindow();
+    struct Close {
+        ProgressWindow& p;
+        ~Close()
+        {
+            if (p.finish)
+                p.finish();
+        }
+    } close{progress};
+    std::unique_ptr<PrintGrid> g = buildWeeklyGrid(
+        base(), start, end,
+        [&](int n) {
+            if (progress.start)
+                progress.start(n);
+        },
+        [&] {
+            if (progress.step)
+                progress.step();
+        });
+    g->setLogo(logo);
+    showPrintGrid(KGg, m_model, nullptr);
+    m_grid = std::move(g);
+    showPrintGrid(KGg, m_model, m_grid.get());
+    m_lastSort = -1;
+    Logo->setPixmap(logo.isNull() ? QPixmap() : QPixmap::fromImage(logo.scaledToHeight(64, Qt::SmoothTransformation)));
+}
+
+void TFReporteSemanal::ShowWeeklyInventoryReport(const QString& startDate, const QString& endDate, const QImage& logo)
+{
+    BuildReport(startDate, endDate, logo);
+    exec();
+}
+
+void TFReporteSemanal::BGRAButton4Click()
+{
+    if (!m_grid)
+        return;
+    if (m_preview)
+        delete m_preview.data();
+    m_preview = previewDocument(*m_grid, this);
+}
+
+void TFReporteSemanal::BGRAButton3Click()
+{
+    if (m_grid)
+        printDocumentWithSetup(*m_grid);
+}
+
+void TFReporteSemanal::BGRAButton2Click()
+{
+    reject();
+}

@@ -1,0 +1,242 @@
+// The stored orders without windows: the list and its search, the order
+// document with its merges, taking an order back in one transaction, deleting.
+#include "orderskit.h"
+
+#include "reports/orders_ops.h"
+
+#include <QProcess>
+
+using namespace trv;
+
+namespace {
+
+QList<QStringList> cells(const PrintGrid& g)
+{
+    QList<QStringList> out;
+    for (int r = 0; r < g.rowCount(); ++r)
+        out << g.rowTexts(r);
+    return out;
+}
+
+QString pdfText(const QString& file, int page = 0)
+{
+    QProcess p;
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    p.start(QStringLiteral("pdftotext"), args << file << QStringLiteral("-"));
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class OrdersOpsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void listReadsEveryOrderInTableOrder()
+    {
+        tk::Fixture fx(true);
+        ok::addOrders(fx);
+        OrderListModel m;
+        m.load(fx.db());
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(m.columnCount(), 5);
+        QStringList headers;
+        for (int c = 0; c < 5; ++c)
+            headers << m.headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{"Orden", "Cedula Cliente ", "Fecha", "Hora", "Total"}));
+        QStringList first;
+        for (int c = 0; c < 5; ++c)
+            first << m.data(m.index(0, c)).toString();
+        QCOMPARE(first, (QStringList{"5", "1020304050", "2026-03-02", "10:15:00", "32000"}));
+        QCOMPARE(m.data(m.index(2, 0)).toString(), QStringLiteral("8"));
+        m.clear();
+        QCOMPARE(m.rowCount(), 0);
+    }
+
+    void searchFindsTheFirstMatch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row");
+        QTest::newRow("order number") << "6" << 1;
+        QTest::newRow("number is not a prefix") << "" "8" << 2;
+        QTest::newRow("cedula prefix") << "7955" << 1;
+        QTest::newRow("cedula prefix of the first") << "1020" << 0;
+        QTest::newRow("whole cedula") << "0" << 2;
+        QTest::newRow("exact date") << "2026-03-03" << 1;
+        QTest::newRow("date shared, first wins") << "2026-03-02" << 0;
+        QTest::newRow("date in another form") << "03/03/2026" << -1;
+        QTest::newRow("date without zeros") << "2026-3-3" << -1;
+        QTest::newRow("empty text") << "" << 0;
+        QTest::newRow("nothing") << "xyz" << -1;
+        QTest::newRow("part of a number") << "55" << -1;
+    }
+    void searchFindsTheFirstMatch()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        const QVector<OrderListRow> rows = {{"5", "1020304050", "2026-03-02", "10:15:00", "32000"},
+                                            {"6", "79555123", "2026-03-03", "18:40:05", "1234"},
+                                            {"8", "0", "2026-03-02", "20:00:00", "9000"}};
+        QCOMPARE(findOrder(rows, text), row);
+    }
+
+    void documentHasItsRowsAndMerges()
+    {
+        tk::Fixture fx(true);
+        ok::addOrders(fx);
+        const auto g = buildOrderDocument(fx.db(), 5);
+        QCOMPARE(g->title(), QStringLiteral("REPORTE ORDEN DE COMPRA"));
+        QCOMPARE(g->columnCount(), 6);
+        QCOMPARE(g->fixedRows(), 0);
+        const QList<QStringList> expected = {
+            {"", "", "ORDEN DE COMPRA", "", "", ""},
+            {"Orden de compra Nº", "5", "Fechaº", "2026-03-02", "Hora", "10:15:00"},
+            {"CC", "1020304050", "Nombre", "Laura", "Apellido", "Gómez"},
+            {"Tel", "3105550101", "Dir", "Calle 45 # 12-30", "Ultima Compra", "2026-03-02"},
+            {"", "", "PRODUCTOS", "", "", ""},
+            {"NOMBRE", "", "VALOR", "", "CANTIDAD", ""},
+            {"Hamburguesa sencilla", "", "8500", "", "2", ""},
+            {"Pizza mitad y mitad", "", "15000", "", "1", ""},
+            {"Vendedor:", "Ana Cajera", "", "Frm Pago:", "Efectivo", ""},
+            {"Sub Total:", "26880", "", "IVA:", "5120", ""},
+            {"Pagado", "35000", "", "Cambio:", "3000", ""},
+            {"Total:", "32000", "", "", "", ""},
+        };
+        QCOMPARE(cells(*g), expected);
+        // Rows 0, 4, 5 and the product rows merge columns 0-1, 2-3 and 4-5;
+        // the others merge nothing.
+        for (int r = 0; r < g->rowCount(); ++r) {
+            const bool merged = r == 0 || r == 4 || r == 5 || r == 6 || r == 7;
+            for (int c : {0, 2, 4}) {
+                const GridSpan s = g->spanAt(r, c);
+                QCOMPARE(s.cols, merged ? 2 : 1);
+                QCOMPARE(s.rows, 1);
+            }
+            QCOMPARE(g->spanAt(r, 1).col, merged ? 0 : 1);
+        }
+        QCOMPARE(g->spans().size(), 15);
+        QCOMPARE(g->columnWidth(0), g->columnWidth(5));
+    }
+
+    void documentShowsRealValuesWithDecimalComma()
+    {
+        tk::Fixture fx(true);
+        ok::addOrders(fx);
+        const auto g = buildOrderDocument(fx.db(), 6);
+        QCOMPARE(g->rowTexts(6), (QStringList{"Gaseosa", "", "3000", "", "3", ""}));
+        QCOMPARE(g->rowTexts(7), (QStringList{"Vendedor:", "Ana Cajera", "", "Frm Pago:", "Credito", ""}));
+        QCOMPARE(g->rowTexts(8), (QStringList{"Sub Total:", "1036,56", "", "IVA:", "197,44", ""}));
+    }
+
+    void documentOfAnOrderWhoseClientAndSellerAreGone()
+    {
+        // The generic client's row is not created when sales need no client.
+        tk::Fixture fx(true);
+        ok::addOrders(fx);
+        const auto g = buildOrderDocument(fx.db(), 8);
+        QCOMPARE(g->rowTexts(1), (QStringList{"Orden de compra Nº", "8", "Fechaº", "2026-03-02", "Hora", "20:00:00"}));
+        QCOMPARE(g->rowTexts(2), (QStringList{"CC", "0", "Nombre", "", "Apellido", ""}));
+        QCOMPARE(g->rowTexts(6), (QStringList{"Perro especial", "", "9000", "", "1", ""}));
+        QCOMPARE(g->rowTexts(7), (QStringList{"Vendedor:", "", "", "Frm Pago:", "Efectivo", ""}));
+        QCOMPARE(g->rowTexts(10), (QStringList{"Total:", "9000", "", "", "", ""}));
+    }
+
+    void documentPrintsToPdf()
+    {
+        tk::Fixture fx(true);
+        ok::addOrders(fx);
+        const auto g = buildOrderDocument(fx.db(), 5, QStringLiteral("REPORTE ORDEN DE COMPRA"), loadReportLogo());
+        const QString file = qEnvironmentVariableIsSet("TRV_KEEP_PDF") ? qEnvironmentVariable("TRV_KEEP_PDF") + QStringLiteral("/orden.pdf") : fx.path(QStringLiteral("orden.pdf"));
+        writeDocumentPdf(*g, file);
+        QCOMPARE(g->paginate(300), 1);
+        const QString text = pdfText(file);
+        for (const char* s : {"ORDEN DE COMPRA", "Orden de compra Nº", "Laura", "Gómez", "PRODUCTOS", "Hamburguesa sencilla",
+                              "Pizza mitad y mitad", "15000", "Vendedor:", "Ana Cajera", "Total:", "32000"})
+            QVERIFY2(text.contains(QString::fromUtf8(s)), s);
+    }
+
+    void reopenGivesStockBackAndRemovesTheOrder()
+    {
+        tk::Fixture fx(true);
+        ok::addOrders(fx);
+        int started = -1, done = 0;
+        const ReopenedOrder o = reopenOrder(fx.db(), QStringLiteral("5"), [&](int n) { started = n; }, [&] { ++done; });
+        QCOMPARE(started, 3);
+        QCOMPARE(done, 3);
+        QCOMPARE(o.number, QStringLiteral("5"));
+        QVERIFY(o.clientFound);
+        QCOMPARE(o.clientCedula, QStringLiteral("1020304050"));
+        QCOMPARE(o.clientName, QStringLiteral("Laura"));
+        QCOMPARE(o.clientSurname, QStringLiteral("Gómez"));
+        QCOMPARE(o.lines.size(), 2);  // the line of a product that is gone is left out
+        QCOMPARE(o.lines.at(0).product, QStringLiteral("Hamburguesa sencilla"));
+        QCOMPARE(o.lines.at(0).price, QStringLiteral("8500"));
+        QCOMPARE(o.lines.at(0).quantity, QStringLiteral("2"));
+        QCOMPARE(o.lines.at(1).product, QStringLiteral("Pizza mitad y mitad"));
+        QCOMPARE(o.lines.at(1).price, QStringLiteral("15000"));
+        QCOMPARE(o.lines.at(1).quantity, QStringLiteral("1"));
+
+        // Recipe x line quantity back: 2 hamburgers, then the custom pizza "07"
+        // (its own recipe, not that of catalogue product 7).
+        QCOMPARE(ok::stock(fx, 1), QStringLiteral("62.0"));
+        QCOMPARE(ok::stock(fx, 2), QStringLiteral("47.0"));
+        QCOMPARE(ok::stock(fx, 4), QStringLiteral("14.0"));
+        QCOMPARE(ok::stock(fx, 5), QStringLiteral("5.0"));
+        QCOMPARE(ok::stock(fx, 11), QStringLiteral("4040.0"));
+        QCOMPARE(ok::stock(fx, 8), QStringLiteral("18.5"));
+        QCOMPARE(ok::stock(fx, 3), QStringLiteral("82.0"));
+        QCOMPARE(ok::stock(fx, 12), QStringLiteral("40.0"));  // catalogue product 7's arepa
+        QCOMPARE(ok::stock(fx, 13), QStringLiteral("48.0"));  // order 6 untouched
+
+        QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM ventas WHERE cod = 5")), QStringLiteral("0"));
+        QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM producto_has_ventas WHERE ventas_cod = 5")), QStringLiteral("0"));
+        QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(cod) FROM (SELECT cod FROM ventas ORDER BY cod)")), QStringLiteral("6,8"));
+        QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM producto_has_ventas")), QStringLiteral("2"));
+    }
+
+    void reopenIsAllOrNothing()
+    {
+        tk::Fixture fx(true);
+        ok::addOrders(fx);
+        // The last step (deleting the lines) fails: nothing of it may stay.
+        fx.exec(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON producto_has_ventas "
+                               "BEGIN SELECT RAISE(ABORT, 'lineas bloqueadas'); END"));
+        QVERIFY_THROWS_EXCEPTION(DbError, reopenOrder(fx.db(), QStringLiteral("5")));
+        QCOMPARE(ok::stock(fx, 1), QStringLiteral("60.0"));
+        QCOMPARE(ok::stock(fx, 3), QStringLiteral("80.0"));
+        QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM ventas WHERE cod = 5")), QStringLiteral("1"));
+        QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM producto_has_ventas WHERE ventas_cod = 5")), QStringLiteral("3"));
+    }
+
+    void reopenOfAnOrderNotStored()
+    {
+        tk::Fixture fx(true);
+        ok::addOrders(fx);
+        try {
+            reopenOrder(fx.db(), QStringLiteral("77"));
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(e.text(), QStringLiteral("ORDEN NO ENCONTRADA"));
+        }
+        QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM ventas")), QStringLiteral("3"));
+    }
+
+    void deleteOneLeavesStockAndOtherOrders()
+    {
+        tk::Fixture fx(true);
+        ok::addOrders(fx);
+        deleteOrder(fx.db(), QStringLiteral("5"));
+        QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(cod) FROM (SELECT cod FROM ventas ORDER BY cod)")), QStringLiteral("6,8"));
+        QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(ventas_cod) FROM (SELECT ventas_cod FROM producto_has_ventas ORDER BY rowid)")), QStringLiteral("6,8"));
+        QCOMPARE(ok::stock(fx, 1), QStringLiteral("60.0"));
+        QCOMPARE(ok::stock(fx, 3), QStringLiteral("80.0"));
+        deleteAllOrders(fx.db());
+        QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM ventas")), QStringLiteral("0"));
+        QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM producto_has_ventas")), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(OrdersOpsTest)
+#include "tst_orders_ops.moc"
