@@ -3,8 +3,11 @@
 #include "shell/potranslator.h"
 #include "shell/pventas.h"
 #include "shell/controls.h"
+#include "shell/dialogs.h"
+#include "shell/guard.h"
 #include "shell/registry.h"
 #include "shell/workscreen.h"
+#include "store/backup.h"
 #include "store/paths.h"
 #include "store/setup.h"
 #include "store/ubase.h"
@@ -37,6 +40,11 @@ void Starter::createWindows()
         new Tbase(qApp);
     wireApplication();
     login->show();
+    // A database that cannot serve is named once, now, with what to do.
+    guarded([] {
+        if (const QString problem = databaseStartMessage(base()); !problem.isEmpty())
+            dialogs().Error(problem);
+    });
 }
 
 namespace {
@@ -45,6 +53,25 @@ void say(const QString& s)
     std::fprintf(stdout, "%s\n", s.toLocal8Bit().constData());
     std::fflush(stdout);
 }
+// "--backup FILE" and "--restore FILE" on the working folder's database.
+int runBackupCommand(const QString& command, const QString& file)
+{
+    try {
+        if (command == QLatin1String("backup")) {
+            backupDatabase(resolvePath(kDatabaseFile), file);
+            say(QStringLiteral("Respaldo hecho y revisado: %1").arg(QDir::toNativeSeparators(file)));
+        } else {
+            const QString aside = restoreDatabase(file);
+            say(QStringLiteral("Respaldo restaurado: %1").arg(QDir::toNativeSeparators(file)));
+            if (!aside.isEmpty())
+                say(QStringLiteral("La base de datos anterior quedó guardada en %1").arg(QDir::toNativeSeparators(aside)));
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
 } // namespace
 
 int runProgram(int argc, char** argv)
@@ -52,7 +79,7 @@ int runProgram(int argc, char** argv)
     // Preparing a folder draws icons and needs no display.
     bool setup = false;
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--setup") == 0)
+        if (qstrcmp(argv[i], "--setup") == 0 || qstrcmp(argv[i], "--backup") == 0 || qstrcmp(argv[i], "--restore") == 0)
             setup = true;
     }
     if (setup && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -68,8 +95,16 @@ int runProgram(int argc, char** argv)
     QCommandLineOption demoOpt(QStringLiteral("demo"), QStringLiteral("Con --setup: agrega datos de ejemplo."));
     QCommandLineOption workOpt(QStringLiteral("workdir"), QStringLiteral("Carpeta de trabajo (por defecto la actual)."),
                                QStringLiteral("carpeta"));
-    parser.addOptions({setupOpt, demoOpt, workOpt});
+    QCommandLineOption backupOpt(QStringLiteral("backup"),
+                                 QStringLiteral("Copia la base de datos en el archivo nuevo indicado y la revisa."),
+                                 QStringLiteral("archivo"));
+    QCommandLineOption restoreOpt(QStringLiteral("restore"),
+                                  QStringLiteral("Pone en su lugar un respaldo revisado; guarda aparte la base actual."),
+                                  QStringLiteral("archivo"));
+    parser.addOptions({setupOpt, demoOpt, workOpt, backupOpt, restoreOpt});
     parser.process(app);
+    // Files named on the command line are relative to where it was typed.
+    const QString launchDir = QDir::currentPath();
 
     if (parser.isSet(setupOpt)) {
         try {
@@ -92,6 +127,9 @@ int runProgram(int argc, char** argv)
         QDir::setCurrent(dir);
     }
     setWorkDir(QDir::currentPath());
+    if (parser.isSet(backupOpt) || parser.isSet(restoreOpt))
+        return runBackupCommand(parser.isSet(backupOpt) ? QStringLiteral("backup") : QStringLiteral("restore"),
+                                QDir(launchDir).absoluteFilePath(parser.value(parser.isSet(backupOpt) ? backupOpt : restoreOpt)));
     Starter::prepare(app);
     Starter::createWindows();
     const int rc = app.exec();
