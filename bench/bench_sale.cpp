@@ -2,10 +2,15 @@
 // its stock consumption) on a large database, next to the bare SQL statements
 // such a sale has to execute (the floor), and prints both and their ratio.
 //
-//   bench_sale [iterations] [A|N] [nosync]
+//   bench_sale [iterations] [A|N] [nosync] [delete|wal]
 //
 // "nosync" turns off the disk flush of each commit on both connections, to
 // show the work of the statements themselves without the disk's latency.
+// "delete" (rollback journal) or "wal" (write-ahead log) chooses the journal
+// mode of the database, both with synchronous = FULL, so that the two ways
+// of making each sale durable can be compared; without either the database
+// keeps the mode the program gives it. The temporary folder is made under
+// TMPDIR (set it to a folder on the disk that the program will use).
 // The database is made in a temporary working folder: 100,000 sales with
 // 300,000 sale lines, 2,000 products, 500 ingredients, 5 recipe rows per
 // product, 1,000 clients.
@@ -297,13 +302,35 @@ int main(int argc, char** argv)
                 "SELECT nom, codingrediente, '2026-12-14', cantidad, cantidad, 0 FROM ingredientes");
     }
 
-    const bool nosync = argc > 3 && QString::fromLatin1(argv[3]) == QLatin1String("nosync");
+    bool nosync = false;
+    QString journal;
+    for (int i = 3; i < argc; ++i) {
+        const QString a = QString::fromLatin1(argv[i]);
+        if (a == QLatin1String("nosync"))
+            nosync = true;
+        else if (a == QLatin1String("delete") || a == QLatin1String("wal"))
+            journal = a;
+    }
+    if (!journal.isEmpty()) {
+        SQLite::Database d(file.toStdString(), SQLite::OPEN_READWRITE);
+        d.exec(QStringLiteral("PRAGMA journal_mode = %1").arg(journal).toStdString());
+    }
     auto* db = new Tbase(&app);
+    if (!journal.isEmpty())
+        db->Exec(QStringLiteral("PRAGMA journal_mode = %1").arg(journal));
     Floor floor(file, state == QLatin1String("A"));
+    if (!journal.isEmpty()) {
+        const QString mode = QStringLiteral("PRAGMA journal_mode = %1").arg(journal);
+        floor.pragma(mode.toUtf8().constData());
+        db->Exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        floor.pragma("PRAGMA synchronous = FULL");
+    }
     if (nosync) {
         db->Exec(QStringLiteral("PRAGMA synchronous = OFF"));
         floor.pragma("PRAGMA synchronous = OFF");
     }
+    const QString modeNow = db->Scalar(QStringLiteral("PRAGMA journal_mode")).toString();
+    const QString syncNow = db->Scalar(QStringLiteral("PRAGMA synchronous")).toString();
     QRandomGenerator rng(42);
     std::vector<double> ours, bare;
     qint64 orderNo = trv::nextOrderNumber(*db);
@@ -348,8 +375,9 @@ int main(int argc, char** argv)
     }
 
     const double mo = median(ours), mb = median(bare);
-    std::printf("inventory control \"%s\"%s, %d iterations of a %d-line order (%d recipe rows)\n", qPrintable(state),
-                nosync ? " (commits without disk flush)" : "", iterations, kOrderLines, kOrderLines * kRecipeRows);
+    std::printf("inventory control \"%s\"%s, journal_mode %s, synchronous %s, %d iterations of a %d-line order (%d recipe rows)\n",
+                qPrintable(state), nosync ? " (commits without disk flush)" : "", qPrintable(modeNow), qPrintable(syncNow),
+                iterations, kOrderLines, kOrderLines * kRecipeRows);
     std::printf("CheckStock + RegisterSale : median %.3f ms, mean %.3f ms\n", mo, mean(ours));
     std::printf("bare SQL floor            : median %.3f ms, mean %.3f ms\n", mb, mean(bare));
     std::printf("ratio (median)            : %.2f\n", mb > 0 ? mo / mb : 0.0);

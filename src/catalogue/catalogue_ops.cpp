@@ -134,15 +134,6 @@ QString saveCategoryIcon(const QImage& img, const QString& categoryName)
     return file;
 }
 
-QString containsPattern(const QString& text)
-{
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
 // ================================================================ categories
 
 bool isNameChar(QChar c)
@@ -189,6 +180,7 @@ QStringList categoryNames()
 
 void checkCategoryInput(const QString& nombre, const QString& icon)
 {
+    checkStoredText({nombre, icon});
     if (nombre.trimmed().isEmpty())
         throw Error(QStringLiteral("Digite nombre de la categoría"));
     if (nombre.size() > 20)
@@ -252,6 +244,7 @@ qint64 parsePrice(const QString& text)
 
 void checkProductInput(const ProductInput& in)
 {
+    checkStoredText({in.name, in.category, in.picture});
     if (in.name.trimmed().isEmpty())
         throw Error(QStringLiteral("Nombre Del Producto"));
     if (in.name.size() > 50)
@@ -479,6 +472,7 @@ bool personName(const QString& s)
 
 void checkClientInput(const ClientInput& in)
 {
+    checkStoredText({in.cedula, in.nom, in.ape, in.tel, in.dir, in.email, in.fechaN});
     if (in.cedula.isEmpty() || !allDigits(in.cedula) || in.cedula.size() > 20)
         throw Error(QStringLiteral("La cédula solo puede tener dígitos (máximo 20): \"%1\"").arg(in.cedula));
     if (in.nom.size() > 30 || !personName(in.nom))

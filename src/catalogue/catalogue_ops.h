@@ -4,6 +4,7 @@
 // on the data module `base` and on files under the working folder; refusals
 // of bad input throw trv::Error with a message for the user and leave the
 // data as it was.
+#include "store/text.h"
 #include "store/ubase.h"
 
 #include <QImage>
@@ -52,9 +53,6 @@ QStringList readIconList();
 // so a missing list stores nothing. Returns the icon's file name.
 QString saveCategoryIcon(const QImage& img, const QString& categoryName);
 
-// A LIKE pattern "%text%" with the wildcards of `text` taken literally (use
-// with ESCAPE '\').
-QString containsPattern(const QString& text);
 
 // ---------------------------------------------------------------- categories
 

@@ -6,6 +6,7 @@
 #include "shell/guard.h"
 #include "shell/listkit.h"
 #include "shell/registry.h"
+#include "store/text.h"
 #include "store/ubase.h"
 
 #include <QColor>
@@ -397,8 +398,8 @@ void TFinventario::SearchIngredients()
         return;
     const QString text = E0->text();
     TQuery& q = base().Q1;
-    q.SetSQL(kListColumns + QStringLiteral("WHERE nom LIKE '%' || ? || '%'"));
-    q.Params({text});
+    q.SetSQL(kListColumns + QStringLiteral("WHERE nom LIKE ? ESCAPE '\\'"));
+    q.Params({containsPattern(text)});
     q.Open();
     base().DSQ.SetDataSet(&q);
     bool digits = !text.isEmpty();
@@ -451,6 +452,7 @@ void TFinventario::AddIngredient()
 {
     if (!ValidateControls({E2, E3, DE1, DE2, CB1}))
         return;
+    checkStoredText(E2->text());
     Tbase& db = base();
     // Letter case is ignored, for the "Ñ" a name may hold as well as for A to Z.
     QString folded = E2->text();
@@ -476,6 +478,7 @@ void TFinventario::ModifyIngredient()
 {
     if (!ValidateControls({E2, E3, DE1, DE2, CB1}))
         return;
+    checkStoredText(E2->text());
     Tbase& db = base();
     bool ok = false;
     const qint64 code = m_editing.toLongLong(&ok);
@@ -566,8 +569,8 @@ void TFinventario::WriteOff()
         dialogs().Info(kMsgSelectFirst);
         return;
     }
-    if (!stockMayMove()) {
-        dialogs().Info(kMsgMustOpen);
+    if (const QString refusal = stockMoveRefusal(); !refusal.isEmpty()) {
+        dialogs().Info(refusal);
         return;
     }
     if (ValidateControls({Ebajas})) {

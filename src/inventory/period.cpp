@@ -1,5 +1,6 @@
 #include "inventory/period.h"
 #include "shell/dialogs.h"
+#include "store/backup.h"
 #include "store/errors.h"
 #include "store/settings.h"
 #include "store/ubase.h"
@@ -18,10 +19,13 @@ QString today()
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// Both keys in one save of the file: a crash leaves the period either open
+// with its date or closed, never open without a date.
 void markClosed()
 {
-    iniWrite(kSection, kState, QStringLiteral("C"));
-    iniWrite(kSection, kDate, QString());
+    iniWriteAll({{kSection, kState, QStringLiteral("C")}, {kSection, kDate, QString()}});
+    // Every close leaves a checked copy of the database in "Respaldos".
+    automaticBackup(kBackupAtClose);
 }
 } // namespace
 
@@ -32,8 +36,24 @@ QString inventoryState()
 
 bool stockMayMove()
 {
+    return stockMoveRefusal().isEmpty();
+}
+
+bool isPeriodDate(const QString& text)
+{
+    return text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+QString stockMoveRefusal()
+{
     const QString s = inventoryState();
-    return s == QLatin1String("A") || s == QLatin1String("N");
+    if (s == QLatin1String("N"))
+        return QString();
+    if (s != QLatin1String("A"))
+        return kMsgMustOpen;
+    // An open period records every movement under its date; without one the
+    // movement would be lost from the period, so nothing moves.
+    return isPeriodDate(iniRead(kSection, kDate)) ? QString() : kMsgPeriodWithoutDate;
 }
 
 void recordStockChange(Tbase& db, qint64 code, double newStock, std::optional<double> consumed)
@@ -79,8 +99,8 @@ QString openInventory(Tbase& db, const std::function<void(int, int)>& progress)
         }
         t.Commit();
     }
-    iniWrite(kSection, kState, QStringLiteral("A"));
-    iniWrite(kSection, kDate, day);
+    // The day's rows are committed; the state and its date follow in one save.
+    iniWriteAll({{kSection, kState, QStringLiteral("A")}, {kSection, kDate, day}});
     return kMsgOpened;
 }
 

@@ -13,8 +13,15 @@ namespace trv {
 // "A" open, "C" closed, "N" control off; anything else as read.
 QString inventoryState();
 
-// Stock may move (sales, write-offs) when the state is "A" or "N".
+// Stock may move (sales, write-offs) when the state is "N", or "A" with a
+// valid date in fechainv.
 bool stockMayMove();
+// Why stock may not move: empty when it may; kMsgMustOpen when the state is
+// neither "A" nor "N"; kMsgPeriodWithoutDate when the state is "A" and
+// fechainv is missing or not a "YYYY-MM-DD" date.
+QString stockMoveRefusal();
+// Whether the text is a date "YYYY-MM-DD".
+bool isPeriodDate(const QString& text);
 
 // Records a stock change of ingredient `code` in the rows of the open
 // period's date (fechainv): cantfin := newStock on every matching row; for a
@@ -34,6 +41,8 @@ inline const QString kMsgNotEnabled =
     QStringLiteral("NO TIENE LA OPCION HABILITADA VAYA AL MENÚ ARCHIVO PREFERENCIAS PARA HABILITARLA");
 inline const QString kMsgClosed = QStringLiteral("INVENTARIO CERRADO");
 inline const QString kMsgMustOpen = QStringLiteral("DEBE ABRIR EL INVENTARIO O DESHABILITAR LA OPCIÓN EN PREFERENCIAS");
+inline const QString kMsgPeriodWithoutDate = QStringLiteral(
+    "EL INVENTARIO FIGURA ABIERTO PERO SIN FECHA VÁLIDA EN Config.ini: CIERRE EL INVENTARIO Y ÁBRALO DE NUEVO");
 inline const QString kMsgSelectFirst = QStringLiteral("DEBE SELECCIONAR UN INGREDIENTE PRIMERO");
 inline const QString kMsgWriteOffDone = QStringLiteral("BAJA REALIZADA");
 inline const QString kMsgWriteOffNotNumber = QStringLiteral(

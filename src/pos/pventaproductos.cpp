@@ -561,8 +561,8 @@ void Tpuntodeventaproductos::PlaceOrder()
         dialogs().Info(kInventoryMessage);
         return;
     }
-    if (!stockMayMove()) {
-        dialogs().Info(kInventoryMessage);
+    if (const QString refusal = stockMoveRefusal(); !refusal.isEmpty()) {
+        dialogs().Info(refusal);
         return;
     }
     Finally zeroDiscount{[this] { E1->setText(QStringLiteral("0")); }};

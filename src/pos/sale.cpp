@@ -131,6 +131,9 @@ QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::fu
     const qint64 orderNo = s.orderNo;
     const bool inventoryOpen = s.inventoryState == QLatin1String("A");
     const QString periodDate = inventoryOpen ? iniRead(QStringLiteral("inventario"), QStringLiteral("fechainv")) : QString();
+    // An open period without its date would lose this sale's consumption.
+    if (inventoryOpen && !isPeriodDate(periodDate))
+        throw Error(kMsgPeriodWithoutDate);
     QList<RemainingStock> remaining;
     QHash<QString, int> noted;
 

@@ -4,6 +4,7 @@
 #include "shell/guard.h"
 #include "shell/listkit.h"
 #include "shell/registry.h"
+#include "store/text.h"
 #include "store/ubase.h"
 
 #include <QHBoxLayout>
@@ -128,8 +129,9 @@ void TFormseleccionarcliente::AcceptClient()
 
 void TFormseleccionarcliente::SearchClients()
 {
-    const QString like = QLatin1Char('%') + E1->text() + QLatin1Char('%');
-    const int n = fill(QStringLiteral("WHERE cedula LIKE ? OR nom LIKE ? OR ape LIKE ? OR tel LIKE ?"),
+    const QString like = containsPattern(E1->text());
+    const int n = fill(QStringLiteral("WHERE cedula LIKE ? ESCAPE '\\' OR nom LIKE ? ESCAPE '\\' OR ape LIKE ? ESCAPE '\\' "
+                                      "OR tel LIKE ? ESCAPE '\\'"),
                        {like, like, like, like});
     if (n == 0) {
         fill(QString(), {});

@@ -9,6 +9,7 @@
 #include "shell/urecordar.h"
 #include "store/paths.h"
 #include "store/settings.h"
+#include "store/text.h"
 #include "store/ubase.h"
 
 #include <QApplication>
@@ -317,6 +318,7 @@ void Tpuntodeventacategoria::BGRAButton2Click()
 {
     if (!ValidateControls({E1, E2, E3}))
         return;
+    checkStoredText({E1->text(), E2->text()});
     TTable& t = base().TUsuario;
     struct Closer {
         TTable& t;

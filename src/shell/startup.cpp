@@ -3,9 +3,12 @@
 #include "shell/potranslator.h"
 #include "shell/pventas.h"
 #include "shell/controls.h"
+#include "shell/dialogs.h"
+#include "shell/guard.h"
 #include "shell/registry.h"
 #include "shell/workscreen.h"
 #include "reports/reportcli.h"
+#include "store/backup.h"
 #include "store/paths.h"
 #include "store/setup.h"
 #include "store/ubase.h"
@@ -38,6 +41,11 @@ void Starter::createWindows()
         new Tbase(qApp);
     wireApplication();
     login->show();
+    // A database that cannot serve is named once, now, with what to do.
+    guarded([] {
+        if (const QString problem = databaseStartMessage(base()); !problem.isEmpty())
+            dialogs().Error(problem);
+    });
 }
 
 namespace {
@@ -45,6 +53,25 @@ void say(const QString& s)
 {
     std::fprintf(stdout, "%s\n", s.toLocal8Bit().constData());
     std::fflush(stdout);
+}
+// "--backup FILE" and "--restore FILE" on the working folder's database.
+int runBackupCommand(const QString& command, const QString& file)
+{
+    try {
+        if (command == QLatin1String("backup")) {
+            backupDatabase(resolvePath(kDatabaseFile), file);
+            say(QStringLiteral("Respaldo hecho y revisado: %1").arg(QDir::toNativeSeparators(file)));
+        } else {
+            const QString aside = restoreDatabase(file);
+            say(QStringLiteral("Respaldo restaurado: %1").arg(QDir::toNativeSeparators(file)));
+            if (!aside.isEmpty())
+                say(QStringLiteral("La base de datos anterior quedó guardada en %1").arg(QDir::toNativeSeparators(aside)));
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
 }
 } // namespace
 
@@ -57,7 +84,8 @@ int runProgram(int argc, char** argv)
     bool report = false;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--setup") == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0
-            || qstrcmp(argv[i], "--help-all") == 0)
+            || qstrcmp(argv[i], "--help-all") == 0 || qstrcmp(argv[i], "--backup") == 0
+            || qstrcmp(argv[i], "--restore") == 0)
             setup = true;
         if (qstrcmp(argv[i], "--report") == 0)
             setup = report = true;
@@ -91,8 +119,16 @@ int runProgram(int argc, char** argv)
     QCommandLineOption outOpt(QStringLiteral("out"),
                               QStringLiteral("Con --report: archivo de salida; el formato sigue la extensión (.pdf, .xlsx, .html, .csv)."),
                               QStringLiteral("archivo"));
-    parser.addOptions({setupOpt, demoOpt, workOpt, reportOpt, fromOpt, toOpt, outOpt});
+    QCommandLineOption backupOpt(QStringLiteral("backup"),
+                                 QStringLiteral("Copia la base de datos en el archivo nuevo indicado y la revisa."),
+                                 QStringLiteral("archivo"));
+    QCommandLineOption restoreOpt(QStringLiteral("restore"),
+                                  QStringLiteral("Pone en su lugar un respaldo revisado; guarda aparte la base actual."),
+                                  QStringLiteral("archivo"));
+    parser.addOptions({setupOpt, demoOpt, workOpt, reportOpt, fromOpt, toOpt, outOpt, backupOpt, restoreOpt});
     parser.process(app);
+    // Files named on the command line are relative to where it was typed.
+    const QString launchDir = QDir::currentPath();
 
     if (parser.isSet(setupOpt)) {
         try {
@@ -106,8 +142,7 @@ int runProgram(int argc, char** argv)
             return 1;
         }
     }
-    // A relative output file is named from where the program was started.
-    const QString outFile = parser.isSet(outOpt) ? QDir::current().absoluteFilePath(parser.value(outOpt)) : QString();
+    const QString outFile = parser.isSet(outOpt) ? QDir(launchDir).absoluteFilePath(parser.value(outOpt)) : QString();
     if (parser.isSet(workOpt)) {
         const QString dir = parser.value(workOpt);
         if (!QDir(dir).exists()) {
@@ -126,6 +161,9 @@ int runProgram(int argc, char** argv)
             std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return rc;
     }
+    if (parser.isSet(backupOpt) || parser.isSet(restoreOpt))
+        return runBackupCommand(parser.isSet(backupOpt) ? QStringLiteral("backup") : QStringLiteral("restore"),
+                                QDir(launchDir).absoluteFilePath(parser.value(parser.isSet(backupOpt) ? backupOpt : restoreOpt)));
     Starter::prepare(app);
     Starter::createWindows();
     const int rc = app.exec();

@@ -5,6 +5,7 @@
 #include "shell/listkit.h"
 #include "shell/registry.h"
 #include "shell/signin.h"
+#include "store/text.h"
 #include "store/ubase.h"
 
 #include <QComboBox>
@@ -214,6 +215,7 @@ void TFUsuarios::CreateUser()
 {
     if (!ValidateControls({E1, E2, E3, E4, CB1}))
         return;
+    checkStoredText({E1->text(), E2->text()});
     if (!HasPermission()) {
         dialogs().Info(kNoCreate);
         return;
@@ -239,6 +241,7 @@ void TFUsuarios::ModifyUser()
 {
     if (!ValidateControls({E1, E2, CB1}))
         return;
+    checkStoredText({E1->text(), E2->text()});
     if (!HasPermission()) {
         dialogs().Info(kNoCreate);
     } else {

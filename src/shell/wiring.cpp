@@ -1,4 +1,8 @@
+#include "shell/dialogs.h"
+#include "shell/registry.h"
 #include "shell/startup.h"
+#include "store/backup.h"
+#include "store/ubase.h"
 
 namespace trv {
 
@@ -12,6 +16,13 @@ void wireApplication()
     wirePreferences();
     wireReports();
     wireOrders();
+    // The first exit of each day leaves a checked copy of the database in
+    // "Respaldos"; only a failed copy is told.
+    setBackupFailureNotice([](const QString& text) { dialogs().Error(text); });
+    addCloseStep(QStringLiteral("respaldo"), [] {
+        if (Tbase* db = Tbase::instancePtr())
+            backupAtFirstExitOfDay(*db);
+    });
 }
 
 } // namespace trv

@@ -1,5 +1,7 @@
 #include "store/errors.h"
 
+#include <sqlite3.h>
+
 namespace trv {
 
 namespace {
@@ -8,6 +10,41 @@ QString notNumber(const QString& text)
     return QStringLiteral("\"%1\" no es un número válido").arg(text);
 }
 } // namespace
+
+QString databaseErrorText(int code, const QString& sqliteText)
+{
+    QString what;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        what = QStringLiteral("La base de datos está ocupada por otro programa; intente de nuevo en un momento");
+        break;
+    case SQLITE_FULL:
+        what = QStringLiteral("No hay espacio en el disco para guardar en la base de datos");
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        what = QStringLiteral("No se puede escribir en la base de datos (revise los permisos del archivo y de la carpeta BD)");
+        break;
+    case SQLITE_CANTOPEN:
+        what = QStringLiteral("No se puede abrir la base de datos BD/comidas.sqlite");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        what = QStringLiteral("La base de datos está dañada: restaure un respaldo de la carpeta Respaldos");
+        break;
+    case SQLITE_IOERR:
+        what = QStringLiteral("Error de lectura o escritura del disco en la base de datos");
+        break;
+    case SQLITE_NOMEM:
+        what = QStringLiteral("No hay memoria suficiente para la base de datos");
+        break;
+    default:
+        what = QStringLiteral("Error de la base de datos");
+    }
+    return what + QStringLiteral(". Detalle de SQLite: ") + sqliteText;
+}
 
 int toInt(const QString& text)
 {

@@ -18,6 +18,12 @@ public:
     using Error::Error;
 };
 
+// The text the user reads for an error that SQLite reports: what went wrong
+// in Spanish, then SQLite's own text for support, e.g.
+// "Error de la base de datos. Detalle de SQLite: no such table: usuario".
+// `code` is SQLite's (extended) result code.
+QString databaseErrorText(int code, const QString& sqliteText);
+
 // A file that cannot be read or written.
 class FileError : public Error {
 public:

@@ -171,10 +171,25 @@ QString iniReadFile(const QString& path, const QString& section, const QString& 
     return exists ? iniValue(content, section, key) : QString();
 }
 
+namespace {
+SaveProbe g_saveProbe = nullptr;
+}
+
+void setSaveProbe(SaveProbe probe)
+{
+    g_saveProbe = probe;
+}
+
 void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok && g_saveProbe)
+        g_saveProbe(path, SaveStep::Write);
+    ok = ok && f.write(bytes) == bytes.size();
+    if (ok && g_saveProbe)
+        g_saveProbe(path, SaveStep::Commit);
+    if (!ok || !f.commit())
         throw FileError(QStringLiteral("No se puede escribir el archivo %1: %2").arg(path, f.errorString()));
 }
 

@@ -34,4 +34,11 @@ QByteArray iniWithValue(const QByteArray& content, const QString& section, const
 // Writes a whole text file at once (through QSaveFile); FileError on failure.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// For the crash-point tests only: a function told before each step of
+// writeFileAtomically (the write of the new bytes, then the commit that puts
+// them in place). The program never sets one.
+enum class SaveStep { Write, Commit };
+using SaveProbe = void (*)(const QString& path, SaveStep step);
+void setSaveProbe(SaveProbe probe);
+
 } // namespace trv

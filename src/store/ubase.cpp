@@ -1,5 +1,6 @@
 #include "store/ubase.h"
 #include "store/paths.h"
+#include "store/text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,23 @@ QVariant columnValue(SQLite::Statement& st, int col)
 
 using trv::DbError;
 using trv::Row;
+
+namespace {
+// Text stored through any statement keeps to the one rule for stored text.
+void checkStoredParams(const QVariantList& params)
+{
+    for (const QVariant& v : params) {
+        if (v.typeId() == QMetaType::QString)
+            trv::checkStoredText(v.toString());
+    }
+}
+
+// What SQLite reports, in Spanish, with its own text after it.
+DbError sqliteError(const SQLite::Exception& e)
+{
+    return DbError(trv::databaseErrorText(e.getExtendedErrorCode(), QString::fromUtf8(e.what())));
+}
+} // namespace
 
 // ---------------------------------------------------------------- TDataset
 
@@ -305,7 +323,7 @@ void TQuery::Open()
         }
         setResult(fields, std::move(rows));
     } catch (const SQLite::Exception& e) {
-        throw DbError(QString::fromUtf8(e.what()));
+        throw sqliteError(e);
     }
 }
 
@@ -314,12 +332,15 @@ int TQuery::ExecSQL()
     Close();
     if (m_readOnly)
         throw DbError(QStringLiteral("%1: consulta de solo lectura").arg(objectName()));
+    checkStoredParams(m_positional);
+    for (const auto& p : m_named)
+        checkStoredParams({p.second});
     try {
         SQLite::Statement st(m_owner.Datos(), m_sql.toStdString());
         bindAll(st, m_positional, m_named);
         return st.exec();
     } catch (const SQLite::Exception& e) {
-        throw DbError(QString::fromUtf8(e.what()));
+        throw sqliteError(e);
     }
 }
 
@@ -352,7 +373,7 @@ void TTable::Open()
     for (const Row& r : m_owner.Select(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_table))))
         fields << r.at(1).toString();
     if (fields.isEmpty())
-        throw DbError(QStringLiteral("no such table: %1").arg(m_table));
+        throw DbError(trv::databaseErrorText(SQLITE_ERROR, QStringLiteral("no such table: %1").arg(m_table)));
     QVector<qint64> ids;
     for (const Row& r : m_owner.Select(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoted(m_table))))
         ids.append(r.at(0).toLongLong());
@@ -729,16 +750,26 @@ Tbase::Tbase(QObject* parent)
     }
     if (!QFileInfo(path).isFile()) {
         // Never create the file: a new installation brings its database.
-        m_openError = QStringLiteral("unable to open database file: %1").arg(path);
+        m_openError = trv::databaseErrorText(SQLITE_CANTOPEN, QStringLiteral("unable to open database file: %1").arg(path));
         return;
     }
     try {
         m_db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE);
         m_db->setBusyTimeout(3000);
         // Touch the schema so that a file that is not a database says so now.
-        m_db->exec("SELECT count(*) FROM sqlite_master");
+        const int objects = m_db->execAndGet("SELECT count(*) FROM sqlite_master").getInt();
+        // Each commit is on disk when it returns, with one flush of the
+        // write-ahead log. A file that cannot be written keeps its mode, and
+        // an empty one is left as it was found.
+        if (objects > 0) {
+            try {
+                m_db->exec("PRAGMA journal_mode = WAL");
+            } catch (const SQLite::Exception&) {
+            }
+        }
+        m_db->exec("PRAGMA synchronous = FULL");
     } catch (const SQLite::Exception& e) {
-        m_openError = QString::fromUtf8(e.what());
+        m_openError = sqliteError(e).text();
         m_db.reset();
     }
 }
@@ -765,7 +796,9 @@ Tbase* Tbase::instancePtr()
 SQLite::Database& Tbase::Datos()
 {
     if (!m_db)
-        throw DbError(m_openError.isEmpty() ? QStringLiteral("unable to open database file") : m_openError);
+        throw DbError(m_openError.isEmpty()
+                          ? trv::databaseErrorText(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"))
+                          : m_openError);
     return *m_db;
 }
 
@@ -811,7 +844,7 @@ QList<Row> Tbase::Select(const QString& sql, const QVariantList& params)
         }
         return rows;
     } catch (const SQLite::Exception& e) {
-        throw DbError(QString::fromUtf8(e.what()));
+        throw sqliteError(e);
     }
 }
 
@@ -826,12 +859,13 @@ QVariant Tbase::Scalar(const QString& sql, const QVariantList& params)
             return trv::columnValue(st, 0);
         return QVariant();
     } catch (const SQLite::Exception& e) {
-        throw DbError(QString::fromUtf8(e.what()));
+        throw sqliteError(e);
     }
 }
 
 int Tbase::Exec(const QString& sql, const QVariantList& params)
 {
+    checkStoredParams(params);
     try {
         CachedStatement cs(*this, sql);
         SQLite::Statement& st = *cs;
@@ -841,7 +875,7 @@ int Tbase::Exec(const QString& sql, const QVariantList& params)
         }
         return sqlite3_changes(Datos().getHandle());
     } catch (const SQLite::Exception& e) {
-        throw DbError(QString::fromUtf8(e.what()));
+        throw sqliteError(e);
     }
 }
 

@@ -368,6 +368,13 @@ private Q_SLOTS:
         QTest::newRow("no settings file") << "nofile" << QStringList{inv};
         QTest::newRow("inventory closed") << "closed" << QStringList{inv};
         QTest::newRow("inventory undecided") << "undecided" << QStringList{inv};
+        QTest::newRow("inventory open without its date")
+            << "nodate"
+            << QStringList{"EL INVENTARIO FIGURA ABIERTO PERO SIN FECHA VÁLIDA EN Config.ini: CIERRE EL INVENTARIO Y "
+                           "ÁBRALO DE NUEVO"};
+        QTest::newRow("inventory open, date not a date") << "baddate" << QStringList{"EL INVENTARIO FIGURA ABIERTO PERO "
+                                                                                   "SIN FECHA VÁLIDA EN Config.ini: CIERRE "
+                                                                                   "EL INVENTARIO Y ÁBRALO DE NUEVO"};
         QTest::newRow("shortage") << "shortage"
                                   << QStringList{"No existe suficiente cantidad del ingrediente Lechuga Para El Producto "
                                                  "Hamburguesa doble"};
@@ -396,6 +403,10 @@ private Q_SLOTS:
             iniWrite(QStringLiteral("inventario"), QStringLiteral("controlinv"), QStringLiteral("C"));
         else if (situation == QLatin1String("undecided"))
             iniWrite(QStringLiteral("inventario"), QStringLiteral("controlinv"), QStringLiteral("a"));
+        else if (situation == QLatin1String("nodate") || situation == QLatin1String("baddate"))
+            iniWriteAll({{QStringLiteral("inventario"), QStringLiteral("controlinv"), QStringLiteral("A")},
+                         {QStringLiteral("inventario"), QStringLiteral("fechainv"),
+                          situation == QLatin1String("nodate") ? QString() : QStringLiteral("14/12/2026")}});
         else if (situation == QLatin1String("shortage"))
             s->AddProductLine(QStringLiteral("Hamburguesa doble"), 1);
         else if (situation == QLatin1String("no"))
@@ -420,7 +431,8 @@ private Q_SLOTS:
         if (situation == QLatin1String("nofile")) {
             QCOMPARE(fx.fileBytes("Config.ini").trimmed(), QByteArray("[inventario]\ncontrolinv=C").trimmed());
             QCOMPARE(s->E1->text(), QStringLiteral("500"));
-        } else if (situation == QLatin1String("closed") || situation == QLatin1String("undecided")) {
+        } else if (situation == QLatin1String("closed") || situation == QLatin1String("undecided")
+                   || situation == QLatin1String("nodate") || situation == QLatin1String("baddate")) {
             QCOMPARE(s->E1->text(), QStringLiteral("500"));
         } else {
             QCOMPARE(s->E1->text(), QStringLiteral("0"));
@@ -581,7 +593,7 @@ private Q_SLOTS:
         s->SetClient(QStringLiteral("79555123"));
         type(s->E3, QStringLiteral("20000"));
         s->b2->click();
-        QCOMPARE(fx.dialogs.texts(), QStringList{"base de datos bloqueada"});
+        QCOMPARE(fx.dialogs.texts(), QStringList{"Error de la base de datos. Detalle de SQLite: base de datos bloqueada"});
         QCOMPARE(fx.dialogs.shown.first().kind, QStringLiteral("error"));
         QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QStringLiteral("0"));
         QCOMPARE(fx.value("SELECT count(*) FROM producto_has_ventas"), QStringLiteral("0"));

@@ -453,10 +453,10 @@ private slots:
         type(w->E2, "ana");
         type(w->E3, "x");
         QTest::mouseClick(w->BGRAButton1, Qt::LeftButton);
-        QCOMPARE(fx.dialogs.texts("error"), QStringList{"no such table: usuario"});
+        QCOMPARE(fx.dialogs.texts("error"), QStringList{"Error de la base de datos. Detalle de SQLite: no such table: usuario"});
         fx.dialogs.clear();
         QTest::mouseClick(w->BGRAButton2, Qt::LeftButton);
-        QCOMPARE(fx.dialogs.texts("error"), QStringList{"no such table: usuario"});
+        QCOMPARE(fx.dialogs.texts("error"), QStringList{"Error de la base de datos. Detalle de SQLite: no such table: usuario"});
         QVERIFY(!QFile::exists(fx.path("nombre.oen")));
         QVERIFY(trv::CurrentUser.login.isEmpty());
     }

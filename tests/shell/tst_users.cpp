@@ -494,10 +494,10 @@ private slots:
         sale->StartSaleScreen(1, "Trivanta v1.1 - Punto de venta");
         // Modify fills its list first: the error ends the opening.
         sale->menuAction("MenuModificarUsuario")->trigger();
-        QCOMPARE(fx.dialogs.texts("error"), QStringList{"no such table: usuario"});
+        QCOMPARE(fx.dialogs.texts("error"), QStringList{"Error de la base de datos. Detalle de SQLite: no such table: usuario"});
         QVERIFY(!QApplication::activeModalWidget());
         sale->menuAction("MenuVerUsuarios")->trigger();
-        QCOMPARE(fx.dialogs.texts("error").value(1), QStringLiteral("no such table: usuario"));
+        QCOMPARE(fx.dialogs.texts("error").value(1), QStringLiteral("Error de la base de datos. Detalle de SQLite: no such table: usuario"));
         // Create opens; the operation reports the error.
         fx.dialogs.clear();
         auto* w = openMode(1);
@@ -507,7 +507,7 @@ private slots:
         type(w->E4, "m");
         typeRole(w->CB1, "Empleado");
         QTest::mouseClick(w->B1, Qt::LeftButton);
-        QCOMPARE(fx.dialogs.texts("error"), QStringList{"no such table: usuario"});
+        QCOMPARE(fx.dialogs.texts("error"), QStringList{"Error de la base de datos. Detalle de SQLite: no such table: usuario"});
     }
 };
 

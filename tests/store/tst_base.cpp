@@ -89,7 +89,7 @@ private Q_SLOTS:
             fx.db().LoadNumberedQuery(1);
             QFAIL("no error");
         } catch (const DbError& e) {
-            QCOMPARE(e.text(), QString("no such table: nada"));
+            QCOMPARE(e.text(), QString("Error de la base de datos. Detalle de SQLite: no such table: nada"));
         }
     }
 
@@ -335,7 +335,7 @@ private Q_SLOTS:
             b->Select("SELECT 1");
             QFAIL("no error");
         } catch (const DbError& e) {
-            QVERIFY(e.text().startsWith("unable to open database file"));
+            QVERIFY(e.text().startsWith("No se puede abrir la base de datos BD/comidas.sqlite. Detalle de SQLite: unable to open database file"));
         }
         QVERIFY(!QFile::exists(fx.path("BD/comidas.sqlite")));
     }
@@ -348,7 +348,7 @@ private Q_SLOTS:
         f.write(QByteArray(4096, 'x'));
         f.close();
         Tbase* b = new Tbase(qApp);
-        QCOMPARE(b->OpenError(), QString("file is not a database"));
+        QCOMPARE(b->OpenError(), QString("La base de datos está dañada: restaure un respaldo de la carpeta Respaldos. Detalle de SQLite: file is not a database"));
         QVERIFY_THROWS_EXCEPTION(DbError, b->LoadNumberedQuery(1));
         QCOMPARE(fx.fileBytes("BD/comidas.sqlite"), QByteArray(4096, 'x'));
     }
@@ -365,7 +365,7 @@ private Q_SLOTS:
             b->Exec("DELETE FROM producto");
             QFAIL("no error");
         } catch (const DbError& e) {
-            QCOMPARE(e.text(), QString("attempt to write a readonly database"));
+            QCOMPARE(e.text(), QString("No se puede escribir en la base de datos (revise los permisos del archivo y de la carpeta BD). Detalle de SQLite: attempt to write a readonly database"));
         }
     }
 };

@@ -1,0 +1,77 @@
+#pragma once
+// Keeping the database safe: checking that a file is a sound database of
+// this program, copies made with SQLite's online backup (safe while the
+// program runs) into "Respaldos", restoring a copy, and the message shown at
+// start when the database cannot be used. No widgets: a failure that the
+// user must hear about goes to the notice set by the program.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Tbase;
+
+namespace trv {
+
+inline const QString kDatabaseFile = QStringLiteral("BD\\comidas.sqlite");
+inline const QString kBackupFolder = QStringLiteral("Respaldos");
+// Settings key of the number of automatic copies kept (default 14).
+inline const QString kBackupSection = QStringLiteral("respaldos");
+inline const QString kBackupKeepKey = QStringLiteral("cantidad");
+constexpr int kDefaultBackupsKept = 14;
+
+// What is wrong with a database file, in Spanish ("no existe", "está vacío",
+// "no es una base de datos de SQLite...", "no tiene las tablas de Trivanta:
+// ..."); empty when it is sound. `integrity` adds PRAGMA integrity_check.
+QString databaseProblem(const QString& path, bool integrity);
+// The tables of this program that the open connection lacks, or whose
+// columns differ, described as above; empty when all are there.
+QString schemaProblem(Tbase& db);
+
+// The message for the start of the program when the database cannot be
+// used: names the file, what is wrong and what to do. Empty when the
+// database is sound. Quick: no integrity check.
+QString databaseStartMessage(Tbase& db);
+
+// Copies the database `source` into the new file `target` with SQLite's
+// online backup, checks the copy with PRAGMA integrity_check and leaves it in
+// rollback-journal mode, so that the one file is the whole copy. The copy
+// appears under its name only when it is complete and sound. Error with a
+// Spanish message otherwise (an existing target is refused).
+void backupDatabase(const QString& source, const QString& target);
+
+// How many automatic copies "Respaldos" keeps: [respaldos] cantidad of
+// Config.ini, 14 when missing or not a whole number, at least 1.
+int backupsToKeep();
+// The automatic copies of "Respaldos", newest first (absolute paths).
+QStringList automaticBackups();
+
+// Copies the working folder's database into "Respaldos" as
+// "comidas-YYYY-MM-DD-HHMMSS-<reason>.sqlite", then removes the oldest
+// automatic copies beyond backupsToKeep(). Returns the copy's path.
+QString makeAutomaticBackup(const QString& reason);
+
+// The same, never throwing: a failure is told to the backup notice (the
+// program shows it on screen) with kMsgBackupFailed. Returns whether a copy
+// was made.
+bool automaticBackup(const QString& reason);
+void setBackupFailureNotice(std::function<void(const QString&)> notice);
+inline const QString kMsgBackupFailed = QStringLiteral(
+    "NO SE PUDO HACER EL RESPALDO AUTOMÁTICO DE LA BASE DE DATOS EN LA CARPETA Respaldos. Sus datos siguen en "
+    "BD/comidas.sqlite; revise el espacio libre en el disco y los permisos de la carpeta.\n%1");
+
+// Reasons of the automatic copies.
+inline const QString kBackupAtClose = QStringLiteral("cierre");
+inline const QString kBackupAtExit = QStringLiteral("salida");
+
+// At the first exit of each day (no "salida" copy of today yet) makes one;
+// does nothing without a connected database.
+void backupAtFirstExitOfDay(Tbase& db);
+
+// Puts the copy `backup` in place of the working folder's database: refuses
+// (Error, nothing changed) a file that is not a sound database with this
+// program's tables, and a database that another program is using; keeps the
+// current database aside as "BD/comidas-antes-de-restaurar-<date>.sqlite"
+// and returns that path (empty when there was no current database).
+QString restoreDatabase(const QString& backup);
+
+} // namespace trv

@@ -1,0 +1,352 @@
+// Crash points, the way SQLite tests itself: each operation runs in a child
+// process (this program started again with "--crash-child") that ends itself
+// at the n-th write, truncation, sync or deletion of the database files or
+// at the n-th step of a settings save, for n = 1, 2, ... until the
+// operation completes. After each crash the working folder is opened again
+// and must hold the operation entirely or not at all (for an operation made
+// of several user steps: a whole number of them; a step's rows may be there
+// before its settings save, never the other way round), pass integrity_check, hold
+// only sound automatic backups, and take a sale again.
+//
+// The operations run in both journal modes: the write-ahead log that the
+// program uses and the rollback journal.
+#include "crashvfs.h"
+#include "testkit.h"
+
+#include "catalogue/catalogue_ops.h"
+#include "inventory/period.h"
+#include "pos/sale.h"
+#include "store/backup.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QProcess>
+
+using namespace trv;
+
+namespace {
+
+constexpr int kMaxPoints = 3000;
+
+// ---------------------------------------------------------------- operations
+
+SaleRecord demoSale(Tbase& db)
+{
+    SaleRecord s;
+    s.orderNo = nextOrderNumber(db);
+    s.userId = QStringLiteral("1");
+    s.clientCedula = QStringLiteral("0");
+    s.ensureGenericClient = true;
+    s.date = QDate(2026, 12, 14);
+    s.time = QTime(12, 30, 0);
+    s.discount = QStringLiteral("0");
+    s.total = QStringLiteral("20000");
+    s.sub = 16800;
+    s.iva = 3200;
+    s.payment = QStringLiteral("Efectivo");
+    s.paid = QStringLiteral("20000");
+    s.change = 0;
+    s.lines = {{QStringLiteral("Hamburguesa sencilla"), QStringLiteral("8500"), QStringLiteral("2")},
+               {QStringLiteral("Gaseosa"), QStringLiteral("3000"), QStringLiteral("1")}};
+    s.inventoryState = inventoryState();
+    return s;
+}
+
+// The number of user steps of each operation.
+int stepsOf(const QString& op)
+{
+    return op == QLatin1String("producto") ? 3 : 1;
+}
+
+// Runs the first `steps` steps of the operation.
+void runOperation(Tbase& db, const QString& op, int steps)
+{
+    if (op == QLatin1String("venta")) {
+        registerSale(db, demoSale(db));
+    } else if (op == QLatin1String("baja")) {
+        recordWriteOff(db, 4, QStringLiteral("Tomate"), 3);
+    } else if (op == QLatin1String("abrir")) {
+        if (openInventory(db) != kMsgOpened)
+            ::_exit(3);
+    } else if (op == QLatin1String("cerrar")) {
+        if (closeInventory() != kMsgClosed)
+            ::_exit(3);
+    } else if (op == QLatin1String("ajustes")) {
+        iniWriteAll({{QStringLiteral("facturacion"), QStringLiteral("Pre"), QStringLiteral("99Z")},
+                     {QStringLiteral("facturacion"), QStringLiteral("regimen"), QStringLiteral("SIMPLIFICADO")},
+                     {QStringLiteral("facturacion"), QStringLiteral("tamletra"), QStringLiteral("9")},
+                     {QStringLiteral("general"), QStringLiteral("cliente"), QStringLiteral("NO")}});
+    } else if (op == QLatin1String("producto")) {
+        const auto id = addProduct({QStringLiteral("Salchipapa"), QStringLiteral("7000"), QStringLiteral("Perros"), QString()},
+                                   [] { return 3; });
+        if (!id)
+            ::_exit(3);
+        if (steps >= 2)
+            assignIngredient(*id, 6, QStringLiteral("1"));
+        if (steps >= 3)
+            assignIngredient(*id, 11, QStringLiteral("20,5"));
+    } else {
+        ::_exit(2);
+    }
+}
+
+// The child: prog --crash-child DIR OP LIMIT STEPS JOURNAL
+int childMain(int argc, char** argv)
+{
+    if (argc < 7)
+        return 2;
+    QCoreApplication app(argc, argv);
+    setWorkDir(QString::fromLocal8Bit(argv[2]));
+    const QString op = QString::fromLatin1(argv[3]);
+    const int limit = atoi(argv[4]);
+    const int steps = atoi(argv[5]);
+    const QString journal = QString::fromLatin1(argv[6]);
+    crash::install();
+    try {
+        auto* db = new Tbase(&app);
+        const QString mode = db->Scalar(QStringLiteral("PRAGMA journal_mode = ") + journal).toString();
+        if (mode != journal)
+            return 4;
+        crash::arm(limit);
+        runOperation(*db, op, steps);
+        delete db;  // closing the connection writes too (the log's checkpoint)
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- the parent
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = to + src.mid(from.size());
+        if (it.fileInfo().isDir())
+            QDir().mkpath(dst);
+        else
+            QFile::copy(src, dst);
+    }
+}
+
+QString sqliteText(sqlite3_stmt* st, int col)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return sqlite3_column_type(st, col) == SQLITE_NULL ? QStringLiteral("<null>") : QString::fromUtf8(t ? t : "");
+}
+
+// Everything an operation may change: every row of every table, then the
+// settings file. Opening the database also rolls back what a crash left
+// half done, as the program's next start would.
+struct State {
+    QString database;
+    QString settings;
+    bool operator==(const State& o) const { return database == o.database && settings == o.settings; }
+};
+
+QString databaseState(const QString& dir, QString* integrity);
+
+State fingerprint(const QString& dir, QString* integrity)
+{
+    State st;
+    st.database = databaseState(dir, integrity);
+    QFile ini(dir + QStringLiteral("/Config.ini"));
+    if (ini.open(QIODevice::ReadOnly))
+        st.settings = QString::fromUtf8(ini.readAll());
+    return st;
+}
+
+QString databaseState(const QString& dir, QString* integrity)
+{
+    QString out;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(dir + QStringLiteral("/BD/comidas.sqlite")).constData(), &db,
+                    SQLITE_OPEN_READWRITE, nullptr);
+    auto rows = [&](const QString& sql) {
+        QList<QStringList> r;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            r.append({QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db))});
+            return r;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                row << sqliteText(st, i);
+            r.append(row);
+        }
+        sqlite3_finalize(st);
+        return r;
+    };
+    *integrity = rows(QStringLiteral("PRAGMA integrity_check")).value(0).value(0);
+    for (const QStringList& t : rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+        out += QStringLiteral("== ") + t.value(0) + QLatin1Char('\n');
+        for (const QStringList& r : rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t.value(0))))
+            out += r.join(QLatin1Char('|')) + QLatin1Char('\n');
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+int runChild(const QString& dir, const QString& op, int limit, int steps, const QString& journal)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--crash-child"), dir, op, QString::number(limit), QString::number(steps), journal});
+    if (!p.waitForFinished(60000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The program takes a sale again in that folder (opening the inventory
+// first when the crash left it closed or without its date).
+QString sellsAgain(const QString& dir)
+{
+    setWorkDir(dir);
+    std::unique_ptr<Tbase> db(new Tbase);
+    try {
+        if (!stockMoveRefusal().isEmpty()) {
+            closeInventory();
+            openInventory(*db);
+        }
+        const qint64 before = db->Scalar(QStringLiteral("SELECT count(*) FROM ventas")).toLongLong();
+        SaleRecord s = demoSale(*db);
+        s.lines = {{QStringLiteral("Arepa con queso"), QStringLiteral("4500"), QStringLiteral("1")}};
+        if (!checkStock(*db, s.lines).ok)
+            return QStringLiteral("no stock");
+        registerSale(*db, s);
+        if (db->Scalar(QStringLiteral("SELECT count(*) FROM ventas")).toLongLong() != before + 1)
+            return QStringLiteral("the sale was not stored");
+        if (db->Scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
+            return QStringLiteral("integrity after the sale");
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+} // namespace
+
+class CrashPointsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        trv::setDialogs(&m_dialogs);
+        crash::install();  // unarmed: no flushes to disk in the checks either
+    }
+    void cleanupTestCase()
+    {
+        trv::setDialogs(nullptr);
+    }
+
+    void allOrNothing_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QString>("op");
+        for (const char* journal : {"wal", "delete"}) {
+            for (const char* op : {"venta", "baja", "abrir", "cerrar", "ajustes", "producto"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(journal), QLatin1String(op))))
+                    << QString::fromLatin1(journal) << QString::fromLatin1(op);
+        }
+    }
+
+    void allOrNothing()
+    {
+        QFETCH(QString, journal);
+        QFETCH(QString, op);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+
+        // The folder every run starts from, in the state the operation needs:
+        // only the files the operations touch, so that each run copies little.
+        const QString full = root.filePath(QStringLiteral("completo"));
+        setupWorkingFolder(full, true);
+        setWorkDir(full);
+        {
+            std::unique_ptr<Tbase> db(new Tbase);
+            QCOMPARE(db->Scalar(QStringLiteral("PRAGMA journal_mode = ") + journal).toString(), journal);
+            nextOrderNumber(*db);  // the counter row exists before the first sale
+            // Sales and write-offs run with the inventory open, so that they
+            // also write the period's rows.
+            const bool open = op == QLatin1String("venta") || op == QLatin1String("baja") || op == QLatin1String("cerrar");
+            QCOMPARE(inventoryState(), QStringLiteral("C"));
+            if (open)
+                QCOMPARE(openInventory(*db), kMsgOpened);
+        }
+        const QString start = root.filePath(QStringLiteral("inicio"));
+        QVERIFY(QDir().mkpath(start + QStringLiteral("/BD")));
+        for (const char* f : {"BD/comidas.sqlite", "Config.ini", "Consultas.txt"})
+            QVERIFY(QFile::copy(full + QLatin1Char('/') + QLatin1String(f), start + QLatin1Char('/') + QLatin1String(f)));
+        QVERIFY(!QFile::exists(full + QStringLiteral("/BD/comidas.sqlite-wal")));
+
+        // What the folder holds after 0, 1, ... whole steps. A step commits
+        // its rows before it saves the settings file (opening the inventory
+        // writes the day's rows, then the open state with its date), so a
+        // crash between the two leaves the rows of that step with the
+        // settings of the step before: the inventory is still closed, and
+        // opening it again on the same day reuses those rows.
+        QList<State> allowed;
+        QList<State> whole;
+        for (int k = 0; k <= stepsOf(op); ++k) {
+            const QString dir = root.filePath(QStringLiteral("pasos%1").arg(k));
+            copyFolder(start, dir);
+            if (k > 0)
+                QCOMPARE(runChild(dir, op, 0, k, journal), 0);
+            QString integrity;
+            whole << fingerprint(dir, &integrity);
+            QCOMPARE(integrity, QStringLiteral("ok"));
+            allowed << whole.last();
+            if (k > 0)
+                allowed << State{whole.last().database, whole.at(k - 1).settings};
+        }
+        QVERIFY(!(whole.first() == whole.last()));
+
+        int crashes = 0;
+        for (int n = 1; n <= kMaxPoints; ++n) {
+            const QString dir = root.filePath(QStringLiteral("n%1").arg(n));
+            copyFolder(start, dir);
+            const int rc = runChild(dir, op, n, stepsOf(op), journal);
+            QVERIFY2(rc == 0 || rc == crash::kCrashExit, qPrintable(QStringLiteral("child ended with %1 at n = %2").arg(rc).arg(n)));
+            QString integrity;
+            const State after = fingerprint(dir, &integrity);
+            const QString where = QStringLiteral("%1 %2, crash at n = %3").arg(journal, op).arg(n);
+            QVERIFY2(integrity == QLatin1String("ok"), qPrintable(where + QStringLiteral(": ") + integrity));
+            if (rc == 0) {
+                QVERIFY2(after == whole.last(), qPrintable(where + QStringLiteral(": completed run differs")));
+                QDir(dir).removeRecursively();
+                break;
+            }
+            ++crashes;
+            QVERIFY2(allowed.contains(after), qPrintable(where + QStringLiteral(": a partial state is stored")));
+            setWorkDir(dir);
+            for (const QString& copy : automaticBackups())
+                QVERIFY2(databaseProblem(copy, true).isEmpty(), qPrintable(where + QStringLiteral(": broken backup")));
+            const QString sale = sellsAgain(dir);
+            QVERIFY2(sale.isEmpty(), qPrintable(where + QStringLiteral(": no sale afterwards: ") + sale));
+            QDir(dir).removeRecursively();
+            QVERIFY2(n < kMaxPoints, "the operation never completed");
+        }
+        QVERIFY(crashes > 0);
+        qInfo("%s %s: %d crash points", qPrintable(journal), qPrintable(op), crashes);
+    }
+
+private:
+    trv::ScriptedDialogs m_dialogs;
+};
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--crash-child") == 0)
+        return childMain(argc, argv);
+    QApplication app(argc, argv);
+    CrashPointsTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_crashpoints.moc"
