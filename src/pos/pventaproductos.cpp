@@ -485,21 +485,25 @@ void Tpuntodeventaproductos::LoadReopenedOrder(const trv::ReopenedOrder& order)
 {
     LB1->clear();
     LB1->addItem(QStringLiteral("Orden de compra Nº: ") + order.number);
-    m_orderNo = order.number;
+    m_order.number = order.number.toLongLong();
     // The order keeps its client when the client still exists, else it has none.
-    m_clientChosen = order.clientFound;
-    m_clientCedula = order.clientFound ? order.clientCedula : QStringLiteral("0");
+    m_order.clientChosen = order.clientFound;
+    m_order.clientCedula = order.clientFound ? order.clientCedula : QStringLiteral("0");
     if (order.clientFound) {
         LB1->addItem(QStringLiteral("Cedula del cliente: "));
         LB1->addItem(order.clientCedula);
         LB1->addItem(QStringLiteral("Nombre del cliente:"));
         LB1->addItem(order.clientName + QLatin1Char(' ') + order.clientSurname);
     }
-    SG1->setRowCount(0);
+    clearLines();
     for (const trv::ReopenedLine& l : order.lines) {
-        appendLine(l.product, l.price, l.quantity);
-        RecomputeTotals();
+        OrderLine line;
+        line.name = l.product;
+        line.price = qRound(QLocale::c().toDouble(l.price));
+        line.quantity = qRound(QLocale::c().toDouble(l.quantity));
+        m_order.lines.append(line);
     }
+    showLines(0);
     RecomputeTotals();
     SG1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
 }
