@@ -81,22 +81,20 @@ QString TIngredientListModel::fieldName(int column) const
     return src->DataSet()->FieldNames().value(column);
 }
 
+TIngredientListModel::TIngredientListModel(QObject* parent) : QIdentityProxyModel(parent)
+{
+    connect(this, &QAbstractItemModel::modelReset, this, &TIngredientListModel::refreshThresholds);
+}
+
 void TIngredientListModel::refreshThresholds()
 {
-    // Read while the grid is drawn, where no error may escape: a settings
+    // Read when the list is loaded, where no error may escape: a settings
     // file that cannot be read draws with the default thresholds.
     try {
         m_thresholds = readStockThresholds();
     } catch (const trv::Error&) {
         m_thresholds = StockThresholds{};
     }
-}
-
-bool TIngredientListModel::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::Paint)
-        refreshThresholds();
-    return QIdentityProxyModel::eventFilter(o, e);
 }
 
 StockLevel TIngredientListModel::rowLevel(int row) const
@@ -211,7 +209,6 @@ void TFinventario::buildContent()
             hh->setSectionResizeMode(col, name ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
         }
     });
-    DBG->viewport()->installEventFilter(m_model);
 
     ProgressBar1 = new QProgressBar(c);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -419,7 +416,7 @@ void TFinventario::SearchIngredients()
         ClearControls({E2, E3, DE1, DE2});
         return;
     }
-    if (q.RecordCount() == 1)
+    if (q.CountUpTo(2) == 1)
         fillFromList();
     setEditFieldsEnabled(true);
 }
@@ -515,7 +512,7 @@ void TFinventario::DeleteCurrentIngredient()
     // The list keeps its search; the deleted row leaves it.
     q.Open();
     if (!q.IsEmpty())
-        q.MoveTo(qMin(row, q.RecordCount() - 1));
+        q.MoveTo(qMin(row, q.CountUpTo(row + 1) - 1));
 }
 
 void TFinventario::DeleteAllIngredients()

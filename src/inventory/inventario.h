@@ -21,20 +21,17 @@ class TDateField;
 
 // What the ingredient grid shows of the shared list: titled columns, the
 // quantity with two decimals, dates in the regional form, and each row in its
-// stock colour. The thresholds are read again each time the grid is drawn.
+// stock colour. The thresholds are read again each time the list is loaded.
 class TIngredientListModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    explicit TIngredientListModel(QObject* parent = nullptr);
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // The colour of a row of the list, with the thresholds of the last drawing.
+    // The colour of a row of the list, with the thresholds read at the last load.
     trv::StockLevel rowLevel(int row) const;
     void refreshThresholds();
     const trv::StockThresholds& thresholds() const { return m_thresholds; }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QString fieldName(int column) const;
