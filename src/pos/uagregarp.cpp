@@ -15,9 +15,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace trv;
+
+namespace {
+// Products listed at once (more than a screenful of pictures) and then at
+// each scroll to the end of the list.
+constexpr int kFirstProducts = 60;
+constexpr int kMoreProducts = 120;
+} // namespace
 
 TFApro::TFApro(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -109,6 +117,11 @@ TFApro::TFApro(QWidget* parent) : QWidget(parent, Qt::Window)
     on(b3, &QPushButton::clicked, this, [this] { AddSelectedProduct(); });
     on(b2, &QPushButton::clicked, this, [this] { close(); });
     on(closeAction, &QAction::triggered, this, [this] { close(); });
+    on(LV1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        QScrollBar* bar = LV1->verticalScrollBar();
+        if (bar->value() == bar->maximum())
+            listMore(kMoreProducts);
+    });
 }
 
 void TFApro::OpenProductPicker(int tag, const QString& title, const QString& categoryName)
@@ -124,23 +137,29 @@ void TFApro::OpenProductPicker(int tag, const QString& title, const QString& cat
         QStringLiteral("SELECT idcategoria FROM categoria WHERE nombre = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
         {categoryName});
     m_categoryId = id.isNull() ? QString() : id.toString();
-    const QList<Row> rows = base().Select(
+    m_products = base().Select(
         QStringLiteral("SELECT nom, imagen FROM producto WHERE categoria_idcategoria = ? ORDER BY rowid"), {id});
-    QStringList unreadable;
-    for (const Row& r : rows) {
-        const QString imagen = r.at(1).toString();
-        QString error;
-        const QIcon icon = pictureIcon(imagen, &error);
-        if (!error.isEmpty())
-            unreadable << error;
-        LV1->addItem(new QListWidgetItem(icon, r.at(0).toString()));
-    }
+    m_listed = 0;
+    // Every picture is looked at now (each file once), so that unreadable
+    // ones are told at opening; the items are made as the list scrolls.
+    m_icons = PictureIcons();
+    for (const Row& r : m_products)
+        m_icons.icon(r.at(1).toString());
+    listMore(kFirstProducts);
     E1->setText(QStringLiteral("1"));
     show();
     raise();
     activateWindow();
     LV1->setFocus();
-    reportUnreadablePictures(unreadable);
+    reportUnreadablePictures(m_icons.errors());
+}
+
+void TFApro::listMore(int count)
+{
+    for (int n = 0; n < count && m_listed < m_products.size(); ++n, ++m_listed) {
+        const Row& r = m_products.at(m_listed);
+        LV1->addItem(new QListWidgetItem(m_icons.icon(r.at(1).toString()), r.at(0).toString()));
+    }
 }
 
 void TFApro::ShowProductInfo()

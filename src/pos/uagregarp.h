@@ -4,6 +4,9 @@
 // open so that several products can be added in a row.
 #include <QWidget>
 
+#include "pos/icons.h"
+#include "store/ubase.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -37,5 +40,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // Appends up to `count` more products of the category to LV1.
+    void listMore(int count);
+
     QString m_categoryId;
+    QList<trv::Row> m_products;  // nom, imagen of the category's products
+    int m_listed = 0;            // how many of them LV1 shows
+    trv::PictureIcons m_icons;
 };
