@@ -362,6 +362,40 @@ private Q_SLOTS:
         QCOMPARE(s->clientCedula(), tk::generatedCedula(1499));
     }
 
+    // A category with many products shows its first pictures at once and the
+    // others as the list is scrolled down, in stored order; any of them can
+    // be added.
+    void productPickerListsEveryProductWhenScrolled()
+    {
+        tk::Fixture fx;
+        tk::CatalogueSize size;
+        size.clients = 1;
+        size.products = 600;
+        size.categories = 2;
+        size.ingredients = 1;
+        size.pictures = 3;
+        tk::fillCatalogue(fx.dir.path(), size);
+        auto* s = openSale();
+        select(s->LV1, tk::generatedCategoryName(1));
+        QTest::keyClick(s->LV1, Qt::Key_Return);
+        auto* p = WindowRegistry::find<TFApro>();
+        QVERIFY(p && p->isVisible());
+        for (int k = 0; k < 100; ++k) {
+            QCoreApplication::processEvents();  // lays the list out again
+            QScrollBar* bar = p->LV1->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        }
+        QStringList expected;
+        for (int i = 1; i < 600; i += 2)
+            expected << tk::generatedProductName(i);
+        QCOMPARE(items(p->LV1), expected);
+        QVERIFY(!p->LV1->item(299)->icon().isNull());
+        p->LV1->setCurrentRow(299);
+        p->b3->click();
+        QCOMPARE(items(p->LB1), QStringList{tk::generatedProductName(599)});
+        QCOMPARE(fx.dialogs.texts(), QStringList());
+    }
+
     // A picture is decoded once, but a file written again (another picture
     // under the same name) is read again.
     void changedPictureFileIsReadAgain()
