@@ -391,6 +391,11 @@ void TQuery::Open()
 
 void TQuery::fetchRows(int count)
 {
+    // Reading on goes a stretch ahead, so that a caller walking the rows
+    // one by one between writes (each write lets the statement go) runs it
+    // again once per stretch, not once per row.
+    if (count >= 0)
+        count = int(qMax<qsizetype>(count, m_rows.size() + kFirstRows));
     try {
         if (!m_reading) {
             // Run the statement again and pass over the rows already held.

@@ -388,6 +388,16 @@ private Q_SLOTS:
         QCOMPARE(q.RecordCount(), 1000);
         QCOMPARE(q.Value(999, 1).toString(), QString("Cambiado"));
         QCOMPARE(q.Value(0, 0).toString(), tk::generatedCedula(0));
+        // Walking the rows one by one with a write at each row.
+        q.Open();
+        QStringList walked;
+        for (q.First(); !q.Eof(); q.Next()) {
+            walked << q.Text("cedula");
+            fx.db().Exec("UPDATE cliente SET ultima = '2026-12-14' WHERE cedula = ?", {q.Text("cedula")});
+        }
+        QCOMPARE(walked.size(), 1000);
+        QCOMPARE(walked.last(), tk::generatedCedula(999));
+        QCOMPARE(fx.value("SELECT count(*) FROM cliente WHERE ultima = '2026-12-14'"), QString("1000"));
         // Emptying the table read by a list that is still being read.
         q.Open();
         QVERIFY(q.CanFetchMore());
