@@ -6,11 +6,13 @@
 #include "shell/guard.h"
 #include "shell/listkit.h"
 #include "shell/registry.h"
+#include "store/paths.h"
 #include "store/ubase.h"
 
 #include <QColor>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -86,15 +88,38 @@ TIngredientListModel::TIngredientListModel(QObject* parent) : QIdentityProxyMode
     connect(this, &QAbstractItemModel::modelReset, this, &TIngredientListModel::refreshThresholds);
 }
 
+namespace {
+// Size and modification time of the settings file; (-1, 0) when it is missing.
+QPair<qint64, qint64> settingsStamp()
+{
+    try {
+        const QFileInfo fi(trv::resolvePath(QStringLiteral("Config.ini")));
+        if (fi.exists())
+            return {fi.size(), fi.lastModified().toMSecsSinceEpoch()};
+    } catch (const trv::Error&) {
+    }
+    return {-1, 0};
+}
+} // namespace
+
 void TIngredientListModel::refreshThresholds()
 {
-    // Read when the list is loaded, where no error may escape: a settings
-    // file that cannot be read draws with the default thresholds.
+    // Read where no error may escape: a settings file that cannot be read
+    // draws with the default thresholds.
+    m_settingsStamp = settingsStamp();
     try {
         m_thresholds = readStockThresholds();
     } catch (const trv::Error&) {
         m_thresholds = StockThresholds{};
     }
+}
+
+bool TIngredientListModel::eventFilter(QObject* o, QEvent* e)
+{
+    // A drawing reads the file again only when it changed since.
+    if (e->type() == QEvent::Paint && settingsStamp() != m_settingsStamp)
+        refreshThresholds();
+    return QIdentityProxyModel::eventFilter(o, e);
 }
 
 StockLevel TIngredientListModel::rowLevel(int row) const
@@ -209,6 +234,7 @@ void TFinventario::buildContent()
             hh->setSectionResizeMode(col, name ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
         }
     });
+    DBG->viewport()->installEventFilter(m_model);
 
     ProgressBar1 = new QProgressBar(c);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
