@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <limits>
 
 using namespace trv;
 
@@ -137,14 +138,15 @@ void TFApro::OpenProductPicker(int tag, const QString& title, const QString& cat
         QStringLiteral("SELECT idcategoria FROM categoria WHERE nombre = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
         {categoryName});
     m_categoryId = id.isNull() ? QString() : id.toString();
-    m_products = base().Select(
-        QStringLiteral("SELECT nom, imagen FROM producto WHERE categoria_idcategoria = ? ORDER BY rowid"), {id});
-    m_listed = 0;
-    // Every picture is looked at now (each file once), so that unreadable
+    m_categoryKey = id;
+    m_lastRowid = std::numeric_limits<qint64>::min();
+    m_allListed = false;
+    // Every picture file is looked at now (each once), so that unreadable
     // ones are told at opening; the items are made as the list scrolls.
     m_icons = PictureIcons();
-    for (const Row& r : m_products)
-        m_icons.icon(r.at(1).toString());
+    for (const Row& r : base().Select(
+             QStringLiteral("SELECT DISTINCT imagen FROM producto WHERE categoria_idcategoria = ?"), {id}))
+        m_icons.icon(r.at(0).toString());
     listMore(kFirstProducts);
     E1->setText(QStringLiteral("1"));
     show();
@@ -156,10 +158,17 @@ void TFApro::OpenProductPicker(int tag, const QString& title, const QString& cat
 
 void TFApro::listMore(int count)
 {
-    for (int n = 0; n < count && m_listed < m_products.size(); ++n, ++m_listed) {
-        const Row& r = m_products.at(m_listed);
-        LV1->addItem(new QListWidgetItem(m_icons.icon(r.at(1).toString()), r.at(0).toString()));
-    }
+    if (m_allListed)
+        return;
+    const QList<Row> rows = base().Select(
+        QStringLiteral("SELECT rowid, nom, imagen FROM producto WHERE categoria_idcategoria = ? AND rowid > ? "
+                       "ORDER BY rowid LIMIT ?"),
+        {m_categoryKey, m_lastRowid, count});
+    for (const Row& r : rows)
+        LV1->addItem(new QListWidgetItem(m_icons.icon(r.at(2).toString()), r.at(1).toString()));
+    if (!rows.isEmpty())
+        m_lastRowid = rows.last().at(0).toLongLong();
+    m_allListed = rows.size() < count;
 }
 
 void TFApro::ShowProductInfo()

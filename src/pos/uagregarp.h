@@ -40,11 +40,13 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    // Appends up to `count` more products of the category to LV1.
+    // Appends up to `count` more products of the category to LV1, read a
+    // page at a time after the last one listed.
     void listMore(int count);
 
     QString m_categoryId;
-    QList<trv::Row> m_products;  // nom, imagen of the category's products
-    int m_listed = 0;            // how many of them LV1 shows
+    QVariant m_categoryKey;     // idcategoria as stored (null when not found)
+    qint64 m_lastRowid = 0;     // the last product listed, in rowid order
+    bool m_allListed = true;
     trv::PictureIcons m_icons;
 };
