@@ -120,8 +120,10 @@ TFApro::TFApro(QWidget* parent) : QWidget(parent, Qt::Window)
     on(closeAction, &QAction::triggered, this, [this] { close(); });
     on(LV1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         QScrollBar* bar = LV1->verticalScrollBar();
-        if (bar->value() == bar->maximum())
+        if (bar->value() == bar->maximum()) {
             listMore(kMoreProducts);
+            reportUnreadablePictures(m_icons.errors());
+        }
     });
 }
 
@@ -141,12 +143,9 @@ void TFApro::OpenProductPicker(int tag, const QString& title, const QString& cat
     m_categoryKey = id;
     m_lastRowid = std::numeric_limits<qint64>::min();
     m_allListed = false;
-    // Every picture file is looked at now (each once), so that unreadable
-    // ones are told at opening; the items are made as the list scrolls.
+    // The items (and their pictures) are made as the list scrolls; a picture
+    // that cannot be read is told when its product is first listed.
     m_icons = PictureIcons();
-    for (const Row& r : base().Select(
-             QStringLiteral("SELECT DISTINCT imagen FROM producto WHERE categoria_idcategoria = ?"), {id}))
-        m_icons.icon(r.at(0).toString());
     listMore(kFirstProducts);
     E1->setText(QStringLiteral("1"));
     show();
