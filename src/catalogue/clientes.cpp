@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,6 +27,10 @@ const QString kSearchSql = QStringLiteral(
     "SELECT cedula AS CC, nom AS Nombre, ape AS Apellido, tel AS Telefono, dir AS Direccion, ultima AS Ultima_Compra, "
     "fechaN AS Fecha_Nacimiento, email AS Correo FROM cliente "
     "WHERE CAST(cedula AS INTEGER) <> 0 AND cedula LIKE ? ESCAPE '\\' ORDER BY rowid");
+
+// Typing searches once the keys pause this long, so that a cedula typed
+// digit by digit is searched once, for its last text.
+constexpr int kSearchPauseMs = 200;
 
 bool personChar(QChar c)
 {
@@ -107,9 +112,23 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
     h->addWidget(ScrollBox1, 0);
 
     // ---- handlers
-    on(BGRAButton10, &QPushButton::clicked, this, [this] { Search(); });
-    on(E0, &QLineEdit::returnPressed, this, [this] { Search(); });
-    on(E0, &QLineEdit::textChanged, this, [this] { SearchTextChanged(); });
+    m_searchPause = new QTimer(this);
+    m_searchPause->setSingleShot(true);
+    m_searchPause->setInterval(kSearchPauseMs);
+    on(m_searchPause, &QTimer::timeout, this, [this] {
+        // A screen left meanwhile no longer owns the shared list.
+        if (isVisible())
+            SearchTextChanged();
+    });
+    on(BGRAButton10, &QPushButton::clicked, this, [this] {
+        m_searchPause->stop();
+        Search();
+    });
+    on(E0, &QLineEdit::returnPressed, this, [this] {
+        m_searchPause->stop();
+        Search();
+    });
+    on(E0, &QLineEdit::textChanged, this, [this] { searchTyped(); });
     on(BGRAButton11, &QPushButton::clicked, this, [this] { Reset(); });
     on(B9, &QPushButton::clicked, this, [this] { SelectForModification(); });
     on(B10, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
@@ -124,6 +143,7 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
 void TFormClientes::OpenScreen(int, const QString& title)
 {
     FrameOpening(title);
+    m_searchPause->stop();
     guarded([this] {
         clearEdit();
         enableEdit(true);
@@ -162,6 +182,25 @@ void TFormClientes::enableEdit(bool cedula)
     E1->setEnabled(cedula);
 }
 
+void TFormClientes::searchTyped()
+{
+    // An emptied field lists everyone at once; a text waits for the pause.
+    if (trimControl(E0->text()).isEmpty()) {
+        m_searchPause->stop();
+        SearchTextChanged();
+    } else {
+        m_searchPause->start();
+    }
+}
+
+void TFormClientes::FlushSearch()
+{
+    if (m_searchPause->isActive()) {
+        m_searchPause->stop();
+        SearchTextChanged();
+    }
+}
+
 void TFormClientes::SearchTextChanged()
 {
     if (trimControl(E0->text()).isEmpty()) {
@@ -178,7 +217,7 @@ void TFormClientes::Search()
     if (!ValidateControls({E0}))
         return;
     listQuery(DBG, kSearchSql, {containsPattern(E0->text())});
-    if (base().Q1.RecordCount() == 0) {
+    if (base().Q1.IsEmpty()) {
         ListAll();
         clearEdit();
         E1->setEnabled(true);

@@ -6,6 +6,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QTableView;
 class QToolButton;
 namespace trv {
@@ -23,6 +24,8 @@ public:
     void ListAll();
     void Search();
     void SearchTextChanged();
+    // Runs at once the search that waits for a pause in typing, if any.
+    void FlushSearch();
     void SelectForModification();
     void AddClient();
     void ModifyClient();
@@ -51,6 +54,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void searchTyped();
     void clearEdit();
     void enableEdit(bool cedula);
+
+    QTimer* m_searchPause = nullptr;
 };

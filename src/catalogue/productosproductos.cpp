@@ -178,7 +178,7 @@ void TFormSelecProductos::Search()
     if (!ValidateControls({E0}))
         return;
     listQuery(DBG, kSearchSql, {containsPattern(E0->text())});
-    const int n = base().Q1.RecordCount();
+    const int n = base().Q1.CountUpTo(2);
     if (n == 0) {
         ListAll();
         dialogs().Info(QStringLiteral("NO SE ENCONTRÓ EL PRODUCTO"));

@@ -171,7 +171,7 @@ void TCategorias::Search()
     if (!ValidateControls({E0}))
         return;
     listQuery(DBG, kSearchSql, {containsPattern(E0->text())});
-    const int n = base().Q1.RecordCount();
+    const int n = base().Q1.CountUpTo(2);
     if (n == 1) {
         base().Q1.First();
         m_edited = base().Q1.Text(QStringLiteral("Nombre"));

@@ -6,12 +6,14 @@
 #include "shell/guard.h"
 #include "shell/listkit.h"
 #include "shell/registry.h"
+#include "store/paths.h"
 #include "store/text.h"
 #include "store/ubase.h"
 
 #include <QColor>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -82,10 +84,30 @@ QString TIngredientListModel::fieldName(int column) const
     return src->DataSet()->FieldNames().value(column);
 }
 
+TIngredientListModel::TIngredientListModel(QObject* parent) : QIdentityProxyModel(parent)
+{
+    connect(this, &QAbstractItemModel::modelReset, this, &TIngredientListModel::refreshThresholds);
+}
+
+namespace {
+// Size and modification time of the settings file; (-1, 0) when it is missing.
+QPair<qint64, qint64> settingsStamp()
+{
+    try {
+        const QFileInfo fi(trv::resolvePath(QStringLiteral("Config.ini")));
+        if (fi.exists())
+            return {fi.size(), fi.lastModified().toMSecsSinceEpoch()};
+    } catch (const trv::Error&) {
+    }
+    return {-1, 0};
+}
+} // namespace
+
 void TIngredientListModel::refreshThresholds()
 {
-    // Read while the grid is drawn, where no error may escape: a settings
-    // file that cannot be read draws with the default thresholds.
+    // Read where no error may escape: a settings file that cannot be read
+    // draws with the default thresholds.
+    m_settingsStamp = settingsStamp();
     try {
         m_thresholds = readStockThresholds();
     } catch (const trv::Error&) {
@@ -95,7 +117,8 @@ void TIngredientListModel::refreshThresholds()
 
 bool TIngredientListModel::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::Paint)
+    // A drawing reads the file again only when it changed since.
+    if (e->type() == QEvent::Paint && settingsStamp() != m_settingsStamp)
         refreshThresholds();
     return QIdentityProxyModel::eventFilter(o, e);
 }
@@ -420,7 +443,7 @@ void TFinventario::SearchIngredients()
         ClearControls({E2, E3, DE1, DE2});
         return;
     }
-    if (q.RecordCount() == 1)
+    if (q.CountUpTo(2) == 1)
         fillFromList();
     setEditFieldsEnabled(true);
 }
@@ -518,7 +541,7 @@ void TFinventario::DeleteCurrentIngredient()
     // The list keeps its search; the deleted row leaves it.
     q.Open();
     if (!q.IsEmpty())
-        q.MoveTo(qMin(row, q.RecordCount() - 1));
+        q.MoveTo(qMin(row, q.CountUpTo(row + 1) - 1));
 }
 
 void TFinventario::DeleteAllIngredients()

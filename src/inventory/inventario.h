@@ -21,14 +21,15 @@ class TDateField;
 
 // What the ingredient grid shows of the shared list: titled columns, the
 // quantity with two decimals, dates in the regional form, and each row in its
-// stock colour. The thresholds are read again each time the grid is drawn.
+// stock colour. The thresholds are read when the list is loaded, and again
+// at a drawing when the settings file changed since.
 class TIngredientListModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    explicit TIngredientListModel(QObject* parent = nullptr);
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // The colour of a row of the list, with the thresholds of the last drawing.
+    // The colour of a row of the list, with the thresholds of the last reading.
     trv::StockLevel rowLevel(int row) const;
     void refreshThresholds();
     const trv::StockThresholds& thresholds() const { return m_thresholds; }
@@ -39,6 +40,7 @@ protected:
 private:
     QString fieldName(int column) const;
     trv::StockThresholds m_thresholds;
+    QPair<qint64, qint64> m_settingsStamp{-2, 0};  // size and time of Config.ini at the last reading
 };
 
 class TFinventario : public TWorkScreen {

@@ -3,6 +3,9 @@
 #include "store/errors.h"
 #include "store/paths.h"
 
+#include <QCache>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QListWidget>
 #include <QPainter>
@@ -46,6 +49,34 @@ QIcon framed(const QImage& img)
 
 } // namespace
 
+namespace {
+
+// A decoded picture and what its file was when it was decoded.
+struct CachedPicture {
+    qint64 size = -1;
+    QDateTime modified;
+    QIcon icon;
+    QString error;
+};
+
+// Pictures by resolved path; a few hundred icons of 100 x 100 at most.
+QCache<QString, CachedPicture>& pictureCache()
+{
+    static QCache<QString, CachedPicture> cache(400);
+    return cache;
+}
+
+QIcon decode(const QString& stored, const QString& path, const QByteArray& format, QString* error)
+{
+    QImage img;
+    QImageReader reader(path, format);
+    if (!reader.read(&img) && error)
+        *error = QStringLiteral("No se puede leer la imagen %1: %2").arg(stored, reader.errorString());
+    return framed(img);
+}
+
+} // namespace
+
 QIcon pictureIcon(const QString& stored, QString* error)
 {
     const QString ext = stored.right(3);
@@ -56,16 +87,47 @@ QIcon pictureIcon(const QString& stored, QString* error)
         format = "png";
     else
         return framed(QImage());
-    QImage img;
+    QString path;
     try {
-        QImageReader reader(resolvePath(stored), format);
-        if (!reader.read(&img) && error)
-            *error = QStringLiteral("No se puede leer la imagen %1: %2").arg(stored, reader.errorString());
+        path = resolvePath(stored);
     } catch (const Error& e) {
         if (error)
             *error = e.text();
+        return framed(QImage());
     }
-    return framed(img);
+    const QFileInfo info(path);
+    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const QString key = QString::fromLatin1(format) + QLatin1Char('|') + path;
+    if (const CachedPicture* c = pictureCache().object(key); c && c->size == size && c->modified == modified) {
+        if (error && !c->error.isEmpty())
+            *error = c->error;
+        return c->icon;
+    }
+    auto* c = new CachedPicture{size, modified, QIcon(), QString()};
+    c->icon = decode(stored, path, format, &c->error);
+    if (error && !c->error.isEmpty())
+        *error = c->error;
+    const QIcon icon = c->icon;
+    pictureCache().insert(key, c);
+    return icon;
+}
+
+void clearPictureCache()
+{
+    pictureCache().clear();
+}
+
+QIcon PictureIcons::icon(const QString& stored)
+{
+    if (const auto it = m_seen.constFind(stored); it != m_seen.constEnd())
+        return it.value();
+    QString error;
+    const QIcon icon = pictureIcon(stored, &error);
+    if (!error.isEmpty())
+        m_errors << error;
+    m_seen.insert(stored, icon);
+    return icon;
 }
 
 void reportUnreadablePictures(const QStringList& errors)

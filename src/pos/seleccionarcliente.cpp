@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace trv {
@@ -34,6 +35,13 @@ bool isGenericCedula(const QString& cedula)
 } // namespace trv
 
 using namespace trv;
+
+namespace {
+// Lines listed at once (more than a screenful) and then at each scroll to
+// the end of the list.
+constexpr int kFirstLines = 100;
+constexpr int kMoreLines = 200;
+} // namespace
 
 TFormseleccionarcliente::TFormseleccionarcliente(QWidget* parent) : QDialog(parent)
 {
@@ -57,6 +65,9 @@ TFormseleccionarcliente::TFormseleccionarcliente(QWidget* parent) : QDialog(pare
     setHint(LB1, QStringLiteral("Seleccione Un Cliente"));
     LB1->installEventFilter(this);
     LB1->setProperty("touch", true);
+    // Every line has the same height: the list is laid out without measuring
+    // each client's text.
+    LB1->setUniformItemSizes(true);
 
     B3 = textButton(this, QStringLiteral("B3"), QStringLiteral("Aceptar"), QStringLiteral("Aceptar"));
     B3->setProperty("big", true);
@@ -88,25 +99,49 @@ TFormseleccionarcliente::TFormseleccionarcliente(QWidget* parent) : QDialog(pare
     on(BGRAButton11, &QPushButton::clicked, this, [this] { ResetSearch(); });
     on(E1, &QLineEdit::returnPressed, this, [this] { SearchClients(); });
     on(LB1, &QListWidget::itemDoubleClicked, this, [this] { AcceptClient(); });
+    on(LB1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        QScrollBar* bar = LB1->verticalScrollBar();
+        if (bar->value() == bar->maximum())
+            listMore(kMoreLines);
+    });
 }
 
-int TFormseleccionarcliente::fill(const QString& where, const QVariantList& params)
+bool TFormseleccionarcliente::fill(const QString& where, const QVariantList& params)
 {
     LB1->clear();
-    const QList<Row> rows = base().Select(
-        QStringLiteral("SELECT cedula, nom, ape, tel FROM cliente ") + where + QStringLiteral(" ORDER BY rowid"), params);
-    int n = 0;
-    for (const Row& r : rows) {
-        const QString cedula = r.at(0).toString();
+    TQuery& q = base().Q4;
+    q.SetSQL(QStringLiteral("SELECT cedula, nom, ape, tel FROM cliente ") + where + QStringLiteral(" ORDER BY rowid"));
+    q.Params(params);
+    q.Open();
+    m_nextRow = 0;
+    return listMore(kFirstLines) > 0;
+}
+
+int TFormseleccionarcliente::listMore(int lines)
+{
+    TQuery& q = base().Q4;
+    if (!q.Active())
+        return 0;
+    int added = 0;
+    while (added < lines) {
+        if (m_nextRow >= q.FetchedCount()) {
+            if (!q.CanFetchMore())
+                break;
+            q.FetchMore(lines - added);
+            continue;
+        }
+        const int row = m_nextRow++;
+        const QString cedula = q.Value(row, 0).toString();
         if (isGenericCedula(cedula))
             continue;
-        auto* it = new QListWidgetItem(r.at(1).toString() + QLatin1Char(' ') + r.at(2).toString() + QStringLiteral(" - ")
-                                       + cedula + QStringLiteral(" - ") + r.at(3).toString());
+        auto* it = new QListWidgetItem(q.Value(row, 1).toString() + QLatin1Char(' ') + q.Value(row, 2).toString()
+                                       + QStringLiteral(" - ") + cedula + QStringLiteral(" - ")
+                                       + q.Value(row, 3).toString());
         it->setData(Qt::UserRole, cedula);
         LB1->addItem(it);
-        ++n;
+        ++added;
     }
-    return n;
+    return added;
 }
 
 void TFormseleccionarcliente::OpenClientPicker(int tag, const QString& title)
@@ -116,6 +151,8 @@ void TFormseleccionarcliente::OpenClientPicker(int tag, const QString& title)
     LB1->setEnabled(true);
     fill(QString(), {});
     exec();
+    // The rows not listed are not kept while the window is closed.
+    base().Q4.Close();
 }
 
 void TFormseleccionarcliente::AcceptClient()
@@ -130,10 +167,10 @@ void TFormseleccionarcliente::AcceptClient()
 void TFormseleccionarcliente::SearchClients()
 {
     const QString like = containsPattern(E1->text());
-    const int n = fill(QStringLiteral("WHERE cedula LIKE ? ESCAPE '\\' OR nom LIKE ? ESCAPE '\\' OR ape LIKE ? ESCAPE '\\' "
-                                      "OR tel LIKE ? ESCAPE '\\'"),
-                       {like, like, like, like});
-    if (n == 0) {
+    const bool found = fill(QStringLiteral("WHERE cedula LIKE ? ESCAPE '\\' OR nom LIKE ? ESCAPE '\\' OR ape LIKE ? ESCAPE '\\' "
+                                           "OR tel LIKE ? ESCAPE '\\'"),
+                            {like, like, like, like});
+    if (!found) {
         fill(QString(), {});
         dialogs().Info(QStringLiteral("NO SE ENCONTRO EL CLIENTE"));
     }

@@ -29,9 +29,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    // Fills LB1 with the rows (cedula, nom, ape, tel), generic client left
-    // out; returns how many were listed.
-    int fill(const QString& where, const QVariantList& params);
+    // Lists the clients of the search (all with an empty condition) in LB1,
+    // generic client left out: the first lines at once, the others as the
+    // list is scrolled down. Returns whether any client was listed.
+    bool fill(const QString& where, const QVariantList& params);
+    // Appends up to `lines` more lines; returns how many.
+    int listMore(int lines);
+
+    int m_nextRow = 0;  // the first row of the search not yet listed
 };
 
 namespace trv {

@@ -15,9 +15,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <limits>
 
 using namespace trv;
+
+namespace {
+// Products listed at once (more than a screenful of pictures) and then at
+// each scroll to the end of the list.
+constexpr int kFirstProducts = 60;
+constexpr int kMoreProducts = 120;
+} // namespace
 
 TFApro::TFApro(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -109,6 +118,13 @@ TFApro::TFApro(QWidget* parent) : QWidget(parent, Qt::Window)
     on(b3, &QPushButton::clicked, this, [this] { AddSelectedProduct(); });
     on(b2, &QPushButton::clicked, this, [this] { close(); });
     on(closeAction, &QAction::triggered, this, [this] { close(); });
+    on(LV1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        QScrollBar* bar = LV1->verticalScrollBar();
+        if (bar->value() == bar->maximum()) {
+            listMore(kMoreProducts);
+            reportUnreadablePictures(m_icons.errors());
+        }
+    });
 }
 
 void TFApro::OpenProductPicker(int tag, const QString& title, const QString& categoryName)
@@ -124,23 +140,34 @@ void TFApro::OpenProductPicker(int tag, const QString& title, const QString& cat
         QStringLiteral("SELECT idcategoria FROM categoria WHERE nombre = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
         {categoryName});
     m_categoryId = id.isNull() ? QString() : id.toString();
-    const QList<Row> rows = base().Select(
-        QStringLiteral("SELECT nom, imagen FROM producto WHERE categoria_idcategoria = ? ORDER BY rowid"), {id});
-    QStringList unreadable;
-    for (const Row& r : rows) {
-        const QString imagen = r.at(1).toString();
-        QString error;
-        const QIcon icon = pictureIcon(imagen, &error);
-        if (!error.isEmpty())
-            unreadable << error;
-        LV1->addItem(new QListWidgetItem(icon, r.at(0).toString()));
-    }
+    m_categoryKey = id;
+    m_lastRowid = std::numeric_limits<qint64>::min();
+    m_allListed = false;
+    // The items (and their pictures) are made as the list scrolls; a picture
+    // that cannot be read is told when its product is first listed.
+    m_icons = PictureIcons();
+    listMore(kFirstProducts);
     E1->setText(QStringLiteral("1"));
     show();
     raise();
     activateWindow();
     LV1->setFocus();
-    reportUnreadablePictures(unreadable);
+    reportUnreadablePictures(m_icons.errors());
+}
+
+void TFApro::listMore(int count)
+{
+    if (m_allListed)
+        return;
+    const QList<Row> rows = base().Select(
+        QStringLiteral("SELECT rowid, nom, imagen FROM producto WHERE categoria_idcategoria = ? AND rowid > ? "
+                       "ORDER BY rowid LIMIT ?"),
+        {m_categoryKey, m_lastRowid, count});
+    for (const Row& r : rows)
+        LV1->addItem(new QListWidgetItem(m_icons.icon(r.at(2).toString()), r.at(1).toString()));
+    if (!rows.isEmpty())
+        m_lastRowid = rows.last().at(0).toLongLong();
+    m_allListed = rows.size() < count;
 }
 
 void TFApro::ShowProductInfo()

@@ -4,6 +4,9 @@
 // open so that several products can be added in a row.
 #include <QWidget>
 
+#include "pos/icons.h"
+#include "store/ubase.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -37,5 +40,13 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // Appends up to `count` more products of the category to LV1, read a
+    // page at a time after the last one listed.
+    void listMore(int count);
+
     QString m_categoryId;
+    QVariant m_categoryKey;     // idcategoria as stored (null when not found)
+    qint64 m_lastRowid = 0;     // the last product listed, in rowid order
+    bool m_allListed = true;
+    trv::PictureIcons m_icons;
 };

@@ -157,27 +157,40 @@ void addEditButtons(const EditPanel& panel, const ListButton& add, const ListBut
 // ---------------------------------------------------------------- the list
 
 namespace {
+// Rows a grid looks at to fit its columns: those shown and a few more, never
+// the whole list.
+constexpr int kSampleRows = 40;
+
 void fitColumns(QTableView* grid)
 {
-    if (grid)
-        grid->resizeColumnsToContents();
+    if (!grid)
+        return;
+    grid->verticalHeader()->setResizeContentsPrecision(kSampleRows);
+    grid->horizontalHeader()->setResizeContentsPrecision(kSampleRows);
+    grid->resizeColumnsToContents();
 }
 } // namespace
 
 void listNumbered(QTableView* grid, int n)
 {
-    base().DSQ.SetDataSet(&base().Q1);
-    base().LoadNumberedQuery(n);
+    {
+        ReloadScope reload(base().DSQ);
+        base().DSQ.SetDataSet(&base().Q1);
+        base().LoadNumberedQuery(n);
+    }
     fitColumns(grid);
 }
 
 void listQuery(QTableView* grid, const QString& sql, const QVariantList& params)
 {
-    base().DSQ.SetDataSet(&base().Q1);
-    base().Q1.SetSQL(sql);
-    base().Q1.ClearParams();
-    base().Q1.Params(params);
-    base().Q1.Open();
+    {
+        ReloadScope reload(base().DSQ);
+        base().DSQ.SetDataSet(&base().Q1);
+        base().Q1.SetSQL(sql);
+        base().Q1.ClearParams();
+        base().Q1.Params(params);
+        base().Q1.Open();
+    }
     fitColumns(grid);
 }
 

@@ -132,10 +132,11 @@ DbError sqliteError(const SQLite::Exception& e)
 
 // ---------------------------------------------------------------- TDataset
 
-void TDataset::setResult(QStringList fields, QList<Row> rows)
+void TDataset::setResult(QStringList fields, QList<Row> rows, bool more)
 {
     m_fields = std::move(fields);
     m_rows = std::move(rows);
+    m_more = more;
     m_active = true;
     m_cur = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
@@ -149,11 +150,52 @@ void TDataset::clearResult()
     const bool was = m_active || !m_rows.isEmpty();
     m_fields.clear();
     m_rows.clear();
+    m_more = false;
     m_active = false;
     m_cur = -1;
     m_bof = m_eof = true;
     if (was)
         Q_EMIT reset();
+}
+
+void TDataset::fetchRows(int)
+{
+    m_more = false;
+}
+
+void TDataset::need(int count) const
+{
+    if (!m_more || (count >= 0 && m_rows.size() >= count))
+        return;
+    // Reading on changes what is held, not what the dataset shows.
+    auto* self = const_cast<TDataset*>(this);
+    const int before = int(m_rows.size());
+    self->fetchRows(count);
+    if (m_rows.size() > before)
+        Q_EMIT self->rowsFetched(before, int(m_rows.size()) - 1);
+}
+
+void TDataset::FetchMore(int count)
+{
+    need(int(m_rows.size()) + qMax(1, count));
+}
+
+int TDataset::RecordCount() const
+{
+    need(-1);
+    return int(m_rows.size());
+}
+
+int TDataset::CountUpTo(int limit) const
+{
+    need(limit);
+    return int(qMin<qsizetype>(m_rows.size(), limit));
+}
+
+const QList<Row>& TDataset::Rows() const
+{
+    need(-1);
+    return m_rows;
 }
 
 void TDataset::First()
@@ -166,6 +208,7 @@ void TDataset::First()
 
 void TDataset::Last()
 {
+    need(-1);
     m_cur = int(m_rows.size()) - 1;
     m_eof = m_rows.isEmpty();
     m_bof = m_rows.isEmpty();
@@ -176,6 +219,7 @@ void TDataset::Last()
 
 void TDataset::Next()
 {
+    need(m_cur + 2);
     if (m_cur + 1 < m_rows.size()) {
         ++m_cur;
         m_bof = false;
@@ -198,6 +242,8 @@ void TDataset::Prior()
 
 void TDataset::MoveTo(int row)
 {
+    if (row >= 0)
+        need(row + 1);
     if (row < 0 || row >= m_rows.size() || row == m_cur)
         return;
     m_cur = row;
@@ -231,6 +277,8 @@ QVariant TDataset::FieldByName(const QString& name) const
 
 QVariant TDataset::Value(int row, int col) const
 {
+    if (row >= 0)
+        need(row + 1);
     if (row < 0 || row >= m_rows.size() || col < 0 || col >= m_fields.size())
         return QVariant();
     return m_rows.at(row).at(col);
@@ -293,43 +341,133 @@ void bindAll(SQLite::Statement& st, const QVariantList& positional, const QList<
 }
 } // namespace
 
+namespace {
+// Rows a query reads when it is opened: a screenful and more.
+constexpr int kFirstRows = 100;
+
+Row readRow(SQLite::Statement& st, int n)
+{
+    Row r(n);
+    for (int i = 0; i < n; ++i)
+        r[i] = trv::columnValue(st, i);
+    return r;
+}
+} // namespace
+
+TQuery::~TQuery() = default;
+
+std::unique_ptr<SQLite::Statement> TQuery::prepare() const
+{
+    auto st = std::make_unique<SQLite::Statement>(m_owner.Datos(), m_openSql.toStdString());
+    bindAll(*st, m_openPositional, m_openNamed);
+    return st;
+}
+
 void TQuery::Open()
 {
     Close();
     if (m_sql.trimmed().isEmpty())
         throw DbError(QStringLiteral("%1: la consulta no tiene texto SQL").arg(objectName()));
     try {
-        if (m_readOnly) {
+        bool writes = false;
+        {
             sqlite3_stmt* raw = nullptr;
             const QByteArray text = m_sql.toUtf8();
             const int rc = sqlite3_prepare_v2(m_owner.Datos().getHandle(), text.constData(), int(text.size()), &raw, nullptr);
-            const bool writes = rc == SQLITE_OK && raw && !sqlite3_stmt_readonly(raw);
+            writes = rc == SQLITE_OK && raw && !sqlite3_stmt_readonly(raw);
             sqlite3_finalize(raw);
-            if (writes)
-                throw DbError(QStringLiteral("%1: consulta de solo lectura").arg(objectName()));
         }
-        SQLite::Statement st(m_owner.Datos(), m_sql.toStdString());
-        bindAll(st, m_positional, m_named);
+        if (writes && m_readOnly)
+            throw DbError(QStringLiteral("%1: consulta de solo lectura").arg(objectName()));
+        m_openSql = m_sql;
+        m_openPositional = m_positional;
+        m_openNamed = m_named;
+        std::unique_ptr<SQLite::Statement> st = prepare();
         QStringList fields;
-        const int n = st.getColumnCount();
+        const int n = st->getColumnCount();
         for (int i = 0; i < n; ++i)
-            fields << QString::fromUtf8(st.getColumnName(i));
+            fields << QString::fromUtf8(st->getColumnName(i));
         QList<Row> rows;
-        while (st.executeStep()) {
-            Row r(n);
-            for (int i = 0; i < n; ++i)
-                r[i] = trv::columnValue(st, i);
-            rows.append(std::move(r));
+        bool more = true;
+        // A statement that changes data runs to its end at once, as before.
+        while (writes || rows.size() < kFirstRows) {
+            if (!st->executeStep()) {
+                more = false;
+                break;
+            }
+            rows.append(readRow(*st, n));
         }
-        setResult(fields, std::move(rows));
+        if (more) {
+            m_reading = std::move(st);
+            queueRelease();
+        }
+        setResult(fields, std::move(rows), more);
     } catch (const SQLite::Exception& e) {
         throw sqliteError(e);
     }
 }
 
+void TQuery::fetchRows(int count)
+{
+    // Reading on goes a stretch ahead, so that a caller walking the rows
+    // one by one between writes (each write lets the statement go) runs it
+    // again once per stretch, not once per row.
+    if (count >= 0)
+        count = int(qMax<qsizetype>(count, m_rows.size() + kFirstRows));
+    try {
+        if (!m_reading) {
+            // Run the statement again and pass over the rows already held.
+            m_reading = prepare();
+            for (qsizetype k = 0; k < m_rows.size(); ++k) {
+                if (!m_reading->executeStep()) {
+                    m_reading.reset();
+                    m_more = false;
+                    return;
+                }
+            }
+        }
+        const int n = int(m_fields.size());
+        while (count < 0 || m_rows.size() < count) {
+            if (!m_reading->executeStep()) {
+                m_reading.reset();
+                m_more = false;
+                return;
+            }
+            m_rows.append(readRow(*m_reading, n));
+        }
+        queueRelease();
+    } catch (const SQLite::Exception& e) {
+        m_reading.reset();
+        m_more = false;
+        throw DbError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TQuery::queueRelease()
+{
+    // The statement is let go when control returns to the event loop, so
+    // that no read lock stays on the file while the user looks at a list.
+    if (m_releaseQueued)
+        return;
+    m_releaseQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_releaseQueued = false;
+            ReleaseStatement();
+        },
+        Qt::QueuedConnection);
+}
+
+void TQuery::ReleaseStatement()
+{
+    m_reading.reset();
+}
+
 int TQuery::ExecSQL()
 {
     Close();
+    m_owner.ReleaseStatements();
     if (m_readOnly)
         throw DbError(QStringLiteral("%1: consulta de solo lectura").arg(objectName()));
     checkStoredParams(m_positional);
@@ -346,6 +484,7 @@ int TQuery::ExecSQL()
 
 void TQuery::Close()
 {
+    m_reading.reset();
     clearResult();
 }
 
@@ -611,32 +750,65 @@ TDataSource::TDataSource(const QString& name, QObject* parent) : QAbstractTableM
 
 void TDataSource::SetDataSet(TDataset* ds)
 {
-    beginResetModel();
-    if (m_conn)
-        disconnect(m_conn);
+    if (ds == m_ds && (ds || m_conns.isEmpty()))
+        return;
+    BeginReload();
+    for (const auto& c : m_conns)
+        disconnect(c);
+    m_conns.clear();
     m_ds = ds;
     if (ds) {
-        m_conn = connect(ds, &TDataset::reset, this, [this] {
-            beginResetModel();
-            endResetModel();
-        });
+        m_conns << connect(ds, &TDataset::reset, this, &TDataSource::datasetReset);
+        m_conns << connect(ds, &TDataset::rowsFetched, this, &TDataSource::datasetFetched);
     }
+    EndReload();
+}
+
+void TDataSource::BeginReload()
+{
+    if (m_reloading++ == 0)
+        beginResetModel();
+}
+
+void TDataSource::EndReload()
+{
+    if (m_reloading <= 0 || --m_reloading > 0)
+        return;
+    m_shown = m_ds ? m_ds->FetchedCount() : 0;
+    m_columns = m_ds ? int(m_ds->FieldNames().size()) : 0;
     endResetModel();
+}
+
+void TDataSource::datasetReset()
+{
+    if (m_reloading > 0)
+        return;
+    BeginReload();
+    EndReload();
+}
+
+void TDataSource::datasetFetched(int, int last)
+{
+    if (m_reloading > 0 || last < m_shown)
+        return;
+    beginInsertRows(QModelIndex(), m_shown, last);
+    m_shown = last + 1;
+    endInsertRows();
 }
 
 int TDataSource::rowCount(const QModelIndex& parent) const
 {
-    return (parent.isValid() || !m_ds) ? 0 : m_ds->RecordCount();
+    return (parent.isValid() || m_reloading > 0) ? 0 : m_shown;
 }
 
 int TDataSource::columnCount(const QModelIndex& parent) const
 {
-    return (parent.isValid() || !m_ds) ? 0 : int(m_ds->FieldNames().size());
+    return (parent.isValid() || m_reloading > 0) ? 0 : m_columns;
 }
 
 QVariant TDataSource::data(const QModelIndex& index, int role) const
 {
-    if (!m_ds || !index.isValid())
+    if (!m_ds || !index.isValid() || index.row() >= m_shown)
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_ds->Value(index.row(), index.column());
@@ -650,6 +822,23 @@ QVariant TDataSource::headerData(int section, Qt::Orientation orientation, int r
     if (orientation == Qt::Horizontal)
         return m_ds->FieldNames().value(section);
     return QVariant();
+}
+
+bool TDataSource::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_reloading == 0 && m_ds && m_ds->CanFetchMore();
+}
+
+void TDataSource::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !m_ds)
+        return;
+    // Asked by a view while it scrolls or draws, where no error may escape:
+    // a result that cannot be read on shows the rows already read.
+    try {
+        m_ds->FetchMore(kPage);
+    } catch (const trv::Error&) {
+    }
 }
 
 // ---------------------------------------------------------------- Tbase
@@ -776,6 +965,7 @@ Tbase::Tbase(QObject* parent)
 
 Tbase::~Tbase()
 {
+    ReleaseStatements();
     caches().erase(this);
     if (theBase() == this)
         theBase() = nullptr;
@@ -836,12 +1026,8 @@ QList<Row> Tbase::Select(const QString& sql, const QVariantList& params)
             trv::bindValue(st, i + 1, params.at(i));
         const int n = st.getColumnCount();
         QList<Row> rows;
-        while (st.executeStep()) {
-            Row r(n);
-            for (int i = 0; i < n; ++i)
-                r[i] = trv::columnValue(st, i);
-            rows.append(std::move(r));
-        }
+        while (st.executeStep())
+            rows.append(readRow(st, n));
         return rows;
     } catch (const SQLite::Exception& e) {
         throw sqliteError(e);
@@ -863,8 +1049,15 @@ QVariant Tbase::Scalar(const QString& sql, const QVariantList& params)
     }
 }
 
+void Tbase::ReleaseStatements()
+{
+    for (TQuery* q : {&Q1, &Q3, &Q4, &Q5, &Q6, &Q7, &Q8, &Q9, &Q10, &Q11, &Q12, &Q14, &QR1, &QR2, &QR3, &QR4, &QR5})
+        q->ReleaseStatement();
+}
+
 int Tbase::Exec(const QString& sql, const QVariantList& params)
 {
+    ReleaseStatements();
     checkStoredParams(params);
     try {
         CachedStatement cs(*this, sql);

@@ -23,16 +23,20 @@ namespace trv {
 using Row = QVector<QVariant>;
 }
 
-// Rows returned by a statement, with a cursor. Queries hold their whole
-// result; the data sources show it.
+// Rows returned by a statement, with a cursor. A query reads its rows as
+// they are asked for: opening reads the first rows, and whatever asks for a
+// later row (the cursor, a count, a grid scrolling down) reads on up to it.
+// Callers see the same rows as if the whole result had been read at once.
 class TDataset : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
     bool Active() const { return m_active; }
-    int RecordCount() const { return int(m_rows.size()); }
-    bool IsEmpty() const { return m_rows.isEmpty(); }
+    int RecordCount() const;                       // reads every row
+    bool IsEmpty() const { return CountUpTo(1) == 0; }
+    // The number of rows, counted no further than `limit` (reads no more).
+    int CountUpTo(int limit) const;
     int RecNo() const { return m_cur; }           // 0-based; -1 when empty
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
@@ -47,16 +51,26 @@ public:
     QVariant Field(int pos) const;                 // current row
     QVariant FieldByName(const QString& name) const;  // DbError when unknown
     QString Text(const QString& name) const { return FieldByName(name).toString(); }
-    const QList<trv::Row>& Rows() const { return m_rows; }
+    const QList<trv::Row>& Rows() const;           // reads every row
     QVariant Value(int row, int col) const;
+
+    // Rows read so far, and whether more remain to be read.
+    int FetchedCount() const { return int(m_rows.size()); }
+    bool CanFetchMore() const { return m_more; }
+    void FetchMore(int count);
 
 Q_SIGNALS:
     void reset();               // opened, closed or refilled
     void currentChanged(int row);
+    void rowsFetched(int first, int last);  // appended by reading on
 
 protected:
-    void setResult(QStringList fields, QList<trv::Row> rows);
+    void setResult(QStringList fields, QList<trv::Row> rows, bool more = false);
     void clearResult();
+    // Reads on until `count` rows are held (all when negative); sets m_more
+    // to false at the end of the result. Called by need().
+    virtual void fetchRows(int count);
+    void need(int count) const;
 
     QStringList m_fields;
     QList<trv::Row> m_rows;
@@ -64,6 +78,7 @@ protected:
     bool m_active = false;
     bool m_eof = true;
     bool m_bof = true;
+    bool m_more = false;
 };
 
 class Tbase;
@@ -74,6 +89,7 @@ class TQuery : public TDataset {
     Q_OBJECT
 public:
     TQuery(Tbase& owner, const QString& name, bool readOnly = false);
+    ~TQuery() override;
 
     void SetSQL(const QString& sql);   // also closes
     void AddSQL(const QString& line);  // appends one line of text
@@ -85,9 +101,25 @@ public:
     int ExecSQL();   // rows changed
     void Close();
     bool ReadOnly() const { return m_readOnly; }
+    // Lets go of the statement that is still reading (and its read lock on
+    // the file); rows not yet read are read later by running it again and
+    // passing over the rows already held.
+    void ReleaseStatement();
+
+protected:
+    void fetchRows(int count) override;
 
 private:
+    std::unique_ptr<SQLite::Statement> prepare() const;
+    void queueRelease();
+
     Tbase& m_owner;
+    std::unique_ptr<SQLite::Statement> m_reading;
+    bool m_releaseQueued = false;
+    // The text and values the open result was read with.
+    QString m_openSql;
+    QVariantList m_openPositional;
+    QList<QPair<QString, QVariant>> m_openNamed;
     QString m_sql;
     QVariantList m_positional;
     QList<QPair<QString, QVariant>> m_named;
@@ -159,21 +191,36 @@ private:
 // A data source: the item model through which grids show the rows of one
 // dataset. Rebinding to another dataset (or to none) resets what the views
 // show; the current row of a bound view follows the dataset's cursor.
+// The views see the rows read so far and ask for more as they scroll
+// (canFetchMore / fetchMore). Between BeginReload and EndReload the views see
+// one reset however often the dataset is rebound, closed and opened.
 class TDataSource : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit TDataSource(const QString& name, QObject* parent = nullptr);
     void SetDataSet(TDataset* ds);
     TDataset* DataSet() const { return m_ds; }
+    void BeginReload();
+    void EndReload();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    static constexpr int kPage = 256;
 
 private:
+    void datasetReset();
+    void datasetFetched(int first, int last);
+
     QPointer<TDataset> m_ds;
-    QMetaObject::Connection m_conn;
+    QList<QMetaObject::Connection> m_conns;
+    int m_shown = 0;    // rows the views know of
+    int m_columns = 0;  // columns the views know of
+    int m_reloading = 0;
 };
 
 class Tbase : public QObject {
@@ -195,6 +242,10 @@ public:
     // Numbered queries of "Consultas.txt" into Q1 / Q9.
     void LoadNumberedQuery(int n);
     void LoadNumberedQuery9(int n);
+
+    // Lets every query's pending statement go (before a write, so that
+    // nothing reads across it).
+    void ReleaseStatements();
 
     // One-off statements for the operations layer; values are bound in order.
     QList<trv::Row> Select(const QString& sql, const QVariantList& params = {});
@@ -230,6 +281,19 @@ QStringList textLines(const QString& text);
 // Binds a value to a prepared statement (1-based index).
 void bindValue(SQLite::Statement& st, int index, const QVariant& v);
 QVariant columnValue(SQLite::Statement& st, int col);
+
+// Shows one reset of a data source for a whole reload (rebinding, closing
+// and opening its dataset), also when the reload fails.
+class ReloadScope {
+public:
+    explicit ReloadScope(TDataSource& ds) : m_ds(ds) { m_ds.BeginReload(); }
+    ~ReloadScope() { m_ds.EndReload(); }
+    ReloadScope(const ReloadScope&) = delete;
+    ReloadScope& operator=(const ReloadScope&) = delete;
+
+private:
+    TDataSource& m_ds;
+};
 
 // RAII transaction: commits on Commit(), rolls back when the scope is left
 // otherwise (an exception, an early return).

@@ -137,6 +137,7 @@ private Q_SLOTS:
         QCOMPARE(fx.dialogs.texts("info").mid(fx.dialogs.texts("info").size() - 2),
                  (QStringList{"CLIENTE GUARDADO", "CLIENTE GUARDADO"}));
         QTest::keyClicks(cli->E0, QStringLiteral("1033"));
+        cli->FlushSearch();
         QCOMPARE(ck::column(cli->DBG, 1), QStringList{"Sofía"});
         cli->B9->click();
         shot(cli, QStringLiteral("clientes"));

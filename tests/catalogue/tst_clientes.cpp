@@ -63,9 +63,11 @@ private Q_SLOTS:
         auto* w = openClients();
         QCOMPARE(w->DBG->model()->rowCount(), 5);
         QTest::keyClicks(w->E0, QStringLiteral("1"));
+        w->FlushSearch();
         QCOMPARE(ck::column(w->DBG, 0), (QStringList{"1020304050", "79555123", "1098765432", "4120"}));
         QVERIFY(!w->E1->isEnabled());
         QTest::keyClicks(w->E0, QStringLiteral("2"));
+        w->FlushSearch();
         QCOMPARE(ck::column(w->DBG, 0), (QStringList{"79555123", "4120"}));
         QTest::keyClicks(w->E0, QStringLiteral("x"));  // not a digit: dropped
         QCOMPARE(w->E0->text(), QStringLiteral("12"));
@@ -75,15 +77,45 @@ private Q_SLOTS:
         QVERIFY(w->E1->isEnabled());
         // No match: the whole list again, no message.
         QTest::keyClicks(w->E0, QStringLiteral("777"));
+        w->FlushSearch();
         QCOMPARE(w->DBG->model()->rowCount(), 5);
         QCOMPARE(fx.dialogs.texts(), QStringList());
         // The generic client is never found.
         w->E0->setText(QStringLiteral("0"));
+        w->FlushSearch();
         QVERIFY(!ck::column(w->DBG, 0).contains(QStringLiteral("0")));
         // A click empties the search field.
         QTest::mouseClick(w->E0, Qt::LeftButton);
         QCOMPARE(w->E0->text(), QString());
         QCOMPARE(w->DBG->model()->rowCount(), 5);
+    }
+
+    // Typing searches once the keys pause, for the text then in the field;
+    // Enter searches at once; emptying the field lists everyone at once and
+    // drops the search that was waiting.
+    void searchWaitsForAPauseInTyping()
+    {
+        tk::Fixture fx(true);
+        auto* w = openClients();
+        QTest::keyClicks(w->E0, QStringLiteral("7"));
+        QTest::keyClicks(w->E0, QStringLiteral("9"));
+        QCOMPARE(w->DBG->model()->rowCount(), 4);  // still waiting for the pause
+        QTRY_COMPARE(ck::column(w->DBG, 0), QStringList{"79555123"});
+        QVERIFY(!w->E1->isEnabled());
+
+        QTest::keyClicks(w->E0, QStringLiteral("5"));
+        w->E0->clear();
+        QCOMPARE(w->DBG->model()->rowCount(), 4);
+        QVERIFY(w->E1->isEnabled());
+        w->FlushSearch();  // nothing waits any more
+        QCOMPARE(w->DBG->model()->rowCount(), 4);
+
+        QTest::keyClicks(w->E0, QStringLiteral("52"));
+        QTest::keyClick(w->E0, Qt::Key_Return);
+        QCOMPARE(ck::column(w->DBG, 0), QStringList{"52987654"});
+        QTest::keyClick(w->E0, Qt::Key_Backspace);
+        w->FlushSearch();
+        QCOMPARE(ck::column(w->DBG, 0), (QStringList{"1020304050", "79555123", "52987654", "1098765432"}));
     }
 
     void addClient()
@@ -230,6 +262,7 @@ private Q_SLOTS:
         QCOMPARE(w->DBG->model()->rowCount(), 3);
 
         QTest::keyClicks(w->E0, QStringLiteral("98"));
+        w->FlushSearch();
         QVERIFY(!w->E1->isEnabled());
         w->BGRAButton11->click();
         QCOMPARE(w->E0->text(), QString());

@@ -1,9 +1,11 @@
 // The sale screen as the cashier uses it: categories and the product picker,
 // barcodes, the order grid, the client picker, placing the order in every
 // refused state and a complete sale down to the stored rows and the receipt.
+#include "catalogue_gen.h"
 #include "testkit.h"
 
 #include "inventory/unotificar.h"
+#include "pos/icons.h"
 #include "pos/pventaproductos.h"
 #include "pos/seleccionarcliente.h"
 #include "pos/uagregarp.h"
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace trv;
@@ -320,6 +323,112 @@ private Q_SLOTS:
         QCOMPARE(items(s->LB1), QStringList{"Orden de compra Nº: 1"});
         QCOMPARE(s->clientCedula(), QStringLiteral("0"));
         QVERIFY(!s->clientChosen());
+    }
+
+    // A long client list shows its first lines at once and the others as it
+    // is scrolled down; every client (the generic one left out) can be
+    // reached and chosen, and a search finds the last one.
+    void clientPickerListsEveryClientWhenScrolled()
+    {
+        tk::Fixture fx;
+        tk::CatalogueSize size;
+        size.clients = 1500;
+        size.products = 20;
+        size.categories = 2;
+        size.ingredients = 1;
+        size.pictures = 1;
+        tk::fillCatalogue(fx.dir.path(), size);
+        auto* s = openSale();
+        QStringList listed;
+        QString found;
+        tk::whenModal([&](QWidget* m) {
+            auto* p = qobject_cast<TFormseleccionarcliente*>(m);
+            QVERIFY(p);
+            for (int k = 0; k < 100; ++k) {
+                QCoreApplication::processEvents();  // lays the list out again
+                QScrollBar* bar = p->LB1->verticalScrollBar();
+                bar->setValue(bar->maximum());
+            }
+            listed = items(p->LB1);
+            type(p->E1, tk::generatedCedula(1499));
+            p->BGRAButton10->click();
+            found = items(p->LB1).join(QLatin1Char('|'));
+            p->LB1->setCurrentRow(0);
+            p->B3->click();
+        });
+        s->BGRAButton1->click();
+        QCOMPARE(listed.size(), 1500);
+        QVERIFY(listed.first().contains(QStringLiteral(" - ") + tk::generatedCedula(0) + QStringLiteral(" - ")));
+        QVERIFY(listed.last().contains(QStringLiteral(" - ") + tk::generatedCedula(1499) + QStringLiteral(" - ")));
+        QCOMPARE(listed.filter(QStringLiteral("Cliente General")), QStringList());
+        QCOMPARE(found.count(QLatin1Char('|')), 0);
+        QVERIFY(found.contains(tk::generatedCedula(1499)));
+        QCOMPARE(s->clientCedula(), tk::generatedCedula(1499));
+    }
+
+    // A category with many products shows its first pictures at once and the
+    // others as the list is scrolled down, in stored order; any of them can
+    // be added.
+    void productPickerListsEveryProductWhenScrolled()
+    {
+        tk::Fixture fx;
+        tk::CatalogueSize size;
+        size.clients = 1;
+        size.products = 600;
+        size.categories = 2;
+        size.ingredients = 1;
+        size.pictures = 3;
+        tk::fillCatalogue(fx.dir.path(), size);
+        auto* s = openSale();
+        select(s->LV1, tk::generatedCategoryName(1));
+        QTest::keyClick(s->LV1, Qt::Key_Return);
+        auto* p = WindowRegistry::find<TFApro>();
+        QVERIFY(p && p->isVisible());
+        for (int k = 0; k < 100; ++k) {
+            QCoreApplication::processEvents();  // lays the list out again
+            QScrollBar* bar = p->LV1->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        }
+        QStringList expected;
+        for (int i = 1; i < 600; i += 2)
+            expected << tk::generatedProductName(i);
+        QCOMPARE(items(p->LV1), expected);
+        QVERIFY(!p->LV1->item(299)->icon().isNull());
+        p->LV1->setCurrentRow(299);
+        p->b3->click();
+        QCOMPARE(items(p->LB1), QStringList{tk::generatedProductName(599)});
+        QCOMPARE(fx.dialogs.texts(), QStringList());
+    }
+
+    // A picture is decoded once, but a file written again (another picture
+    // under the same name) is read again.
+    void changedPictureFileIsReadAgain()
+    {
+        tk::Fixture fx;
+        const QString stored = QStringLiteral("imagenes\\iconos\\productos\\cambia.png");
+        auto write = [&](Qt::GlobalColor color, int w) {
+            QImage img(w, 60, QImage::Format_RGB32);
+            img.fill(color);
+            QVERIFY(img.save(fx.path("imagenes/iconos/productos/cambia.png"), "PNG"));
+        };
+        auto centre = [](const QIcon& icon) {
+            return icon.pixmap(kIconSide, kIconSide).toImage().pixelColor(kIconSide / 2, kIconSide / 2);
+        };
+        write(Qt::red, 80);
+        QString error;
+        QCOMPARE(centre(pictureIcon(stored, &error)), QColor(Qt::red));
+        QCOMPARE(error, QString());
+        QCOMPARE(centre(pictureIcon(stored, &error)), QColor(Qt::red));
+        write(Qt::blue, 90);
+        QFile f(fx.path("imagenes/iconos/productos/cambia.png"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        f.close();
+        QCOMPARE(centre(pictureIcon(stored, &error)), QColor(Qt::blue));
+        QCOMPARE(error, QString());
+        QVERIFY(QFile::remove(fx.path("imagenes/iconos/productos/cambia.png")));
+        QCOMPARE(centre(pictureIcon(stored, &error)).alpha(), 0);
+        QVERIFY(error.startsWith(QStringLiteral("No se puede leer la imagen imagenes\\iconos\\productos\\cambia.png")));
     }
 
     void clientPickerSearches()

@@ -1,4 +1,7 @@
+#include "catalogue_gen.h"
 #include "testkit.h"
+
+#include <QSignalSpy>
 
 #include <QRandomGenerator>
 #include <QTableView>
@@ -303,6 +306,103 @@ private Q_SLOTS:
         QCOMPARE(view.model()->columnCount(), 1);
         fx.db().Q3.Close();
         QCOMPARE(view.model()->rowCount(), 0);
+    }
+
+    // A long list is read as it is shown: the grid sees every row once it
+    // scrolls to the end, in order, and the dataset's own count and cursor
+    // see them all at once.
+    void longListShowsEveryRowWhenScrolled()
+    {
+        tk::Fixture fx;
+        tk::CatalogueSize size;
+        size.clients = 2000;
+        size.products = 10;
+        size.ingredients = 1;
+        size.pictures = 1;
+        size.categories = 1;
+        tk::fillCatalogue(fx.dir.path(), size);
+        QTableView view;
+        view.resize(400, 300);
+        bindGrid(&view, &fx.db().DSQ);
+        view.show();
+        QSignalSpy resets(&fx.db().DSQ, &QAbstractItemModel::modelReset);
+        {
+            ReloadScope reload(fx.db().DSQ);
+            fx.db().DSQ.SetDataSet(&fx.db().Q1);
+            fx.db().LoadNumberedQuery(1);
+        }
+        QCOMPARE(resets.count(), 1);
+        QAbstractItemModel* m = view.model();
+        QVERIFY(m->rowCount() < 2000);
+        QVERIFY(m->canFetchMore(QModelIndex()));
+        QCOMPARE(m->index(0, 0).data().toString(), tk::generatedCedula(0));
+        for (int k = 0; k < 100 && m->canFetchMore(QModelIndex()); ++k) {
+            view.scrollToBottom();
+            QCoreApplication::processEvents();  // lets go of the statement between pages
+            m->fetchMore(QModelIndex());
+        }
+        QCOMPARE(m->rowCount(), 2000);
+        QStringList shown, expected;
+        for (int r = 0; r < 2000; ++r) {
+            shown << m->index(r, 0).data().toString();
+            expected << tk::generatedCedula(r);
+        }
+        QCOMPARE(shown, expected);
+
+        // The count and the cursor read on by themselves.
+        fx.db().LoadNumberedQuery(1);
+        QVERIFY(m->rowCount() < 2000);
+        QCOMPARE(fx.db().Q1.RecordCount(), 2000);
+        QCOMPARE(m->rowCount(), 2000);
+        fx.db().LoadNumberedQuery(1);
+        fx.db().Q1.Last();
+        QCOMPARE(fx.db().Q1.Text("CC"), tk::generatedCedula(1999));
+        QCOMPARE(view.currentIndex().row(), 1999);
+        fx.db().LoadNumberedQuery(1);
+        fx.db().Q1.MoveTo(1500);
+        QCOMPARE(fx.db().Q1.Text("CC"), tk::generatedCedula(1500));
+        int n = 0;
+        for (fx.db().Q1.First(); !fx.db().Q1.Eof(); fx.db().Q1.Next())
+            ++n;
+        QCOMPARE(n, 2000);
+        QCOMPARE(fx.db().Q1.CountUpTo(2), 2);
+    }
+
+    // Rows not yet read when the program writes are read afterwards from
+    // the table as it is then, and the write is not refused by the reading.
+    void writesBetweenPagesAreSeen()
+    {
+        tk::Fixture fx;
+        tk::CatalogueSize size;
+        size.clients = 1000;
+        size.products = 10;
+        size.ingredients = 1;
+        size.pictures = 1;
+        size.categories = 1;
+        tk::fillCatalogue(fx.dir.path(), size);
+        TQuery& q = fx.db().Q1;
+        q.SetSQL("SELECT cedula, nom FROM cliente WHERE CAST(cedula AS INTEGER) <> 0 ORDER BY rowid");
+        q.Open();
+        QVERIFY(q.CanFetchMore());
+        fx.db().Exec("UPDATE cliente SET nom = 'Cambiado' WHERE cedula = ?", {tk::generatedCedula(999)});
+        QCOMPARE(q.RecordCount(), 1000);
+        QCOMPARE(q.Value(999, 1).toString(), QString("Cambiado"));
+        QCOMPARE(q.Value(0, 0).toString(), tk::generatedCedula(0));
+        // Walking the rows one by one with a write at each row.
+        q.Open();
+        QStringList walked;
+        for (q.First(); !q.Eof(); q.Next()) {
+            walked << q.Text("cedula");
+            fx.db().Exec("UPDATE cliente SET ultima = '2026-12-14' WHERE cedula = ?", {q.Text("cedula")});
+        }
+        QCOMPARE(walked.size(), 1000);
+        QCOMPARE(walked.last(), tk::generatedCedula(999));
+        QCOMPARE(fx.value("SELECT count(*) FROM cliente WHERE ultima = '2026-12-14'"), QString("1000"));
+        // Emptying the table read by a list that is still being read.
+        q.Open();
+        QVERIFY(q.CanFetchMore());
+        QCOMPARE(fx.db().Exec("DELETE FROM cliente"), 1001);
+        QCOMPARE(fx.value("SELECT count(*) FROM cliente"), QString("0"));
     }
 
     void transactionRollsBackWhenLeftWithoutCommit()
