@@ -1,5 +1,5 @@
 // The catalogue's rules without windows: barcodes, picture files, recipes.
-#include "catalogue/barcode.h"
+#include "store/barcode.h"
 #include "catalogue/catalogue_ops.h"
 #include "catkit.h"
 
