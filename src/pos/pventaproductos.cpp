@@ -1,6 +1,6 @@
 #include "pos/pventaproductos.h"
 #include "inventory/period.h"
-#include "inventory/unotificar.h"
+#include "pos/unotificar.h"
 #include "pos/icons.h"
 #include "pos/receipt.h"
 #include "pos/seleccionarcliente.h"

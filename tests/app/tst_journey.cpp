@@ -5,7 +5,7 @@
 #include "catalogue/ucategorias.h"
 #include "inventory/inventario.h"
 #include "inventory/udetallesbajas.h"
-#include "inventory/unotificar.h"
+#include "pos/unotificar.h"
 #include "pos/pventaproductos.h"
 #include "pos/seleccionarcliente.h"
 #include "pos/uagregarp.h"

@@ -3,7 +3,7 @@
 // refused state and a complete sale down to the stored rows and the receipt.
 #include "testkit.h"
 
-#include "inventory/unotificar.h"
+#include "pos/unotificar.h"
 #include "pos/pventaproductos.h"
 #include "pos/seleccionarcliente.h"
 #include "pos/uagregarp.h"
