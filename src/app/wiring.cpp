@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
 namespace trv {
 
@@ -8,6 +8,7 @@ void wireApplication()
     wirePos();
     wireCatalogue();
     wireInventory();
+    wirePeriphery();
 }
 
 } // namespace trv
