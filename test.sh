@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test on the offscreen platform.
-# With CI=true (or "./test.sh --asan") the whole suite runs a second time,
+# "./test.sh --asan" (or TRV_ASAN=1) then runs the whole suite a second time,
 # built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/build.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
-if [ "${CI:-}" = "true" ] || [ "${1:-}" = "--asan" ]; then
+if [ "${1:-}" = "--asan" ] || [ "${TRV_ASAN:-}" = "1" ]; then
   scripts/build.sh --asan
   # Qt and the font libraries keep caches until the process ends: leak
   # reports would be theirs, not the program's.

@@ -53,12 +53,12 @@ struct ListButton {
 // `DBG`; the moving buttons' hints are "Primero", "Anterior", "Siguiente",
 // "Ultimo".
 struct ListSidePlan {
-    QString searchHint;
+    QString searchHint = {};
     QString searchPlaceholder = QStringLiteral("Buscar:");
-    QString gridHint;                          // empty: no hint on the grid
+    QString gridHint = {};                     // empty: no hint on the grid
     QAbstractProxyModel* gridProxy = nullptr;  // what the grid shows of DSQ, when not DSQ itself
-    ListButton first, previous, next, last;
-    ListButton select, remove, removeAll;
+    ListButton first = {}, previous = {}, next = {}, last = {};
+    ListButton select = {}, remove = {}, removeAll = {};
 };
 
 struct ListSide {
