@@ -18,7 +18,7 @@
 #include "shell/dialogs.h"
 #include "shell/pventas.h"
 #include "shell/registry.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "shell/workscreen.h"
 #include "store/paths.h"
 #include "store/settings.h"

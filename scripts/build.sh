@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Configures (once) and builds into build/.
+# Configures (once) and builds into build/. With CI=true warnings are errors.
+# "scripts/build.sh --asan" builds into build-asan/ with AddressSanitizer and
+# UndefinedBehaviorSanitizer instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+dir=build
+opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--asan" ]; then
+  dir=build-asan
+  opts+=(-DTRV_SANITIZE=ON)
 fi
-cmake --build build -j"$(nproc)"
+if [ "${CI:-}" = "true" ]; then
+  opts+=(-DTRV_WERROR=ON)
+fi
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S . -B "$dir" "${opts[@]}" >/dev/null
+else
+  cmake "$dir" "${opts[@]}" >/dev/null
+fi
+cmake --build "$dir" -j"$(nproc)"

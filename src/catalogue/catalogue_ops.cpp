@@ -1,5 +1,5 @@
 #include "catalogue/catalogue_ops.h"
-#include "catalogue/barcode.h"
+#include "store/barcode.h"
 #include "store/errors.h"
 #include "store/paths.h"
 #include "store/settings.h"

@@ -38,7 +38,7 @@ bool personChar(QChar c)
 }
 } // namespace
 
-TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, parent)
+TFormClientes::TFormClientes(QWidget* parent) : TListScreen(Screen::Clients, parent)
 {
     setObjectName(QStringLiteral("TFormClientes"));
     setWindowTitle(QStringLiteral("Trivanta v1.0 - Clientes"));
@@ -140,21 +140,12 @@ TFormClientes::TFormClientes(QWidget* parent) : TWorkScreen(Screen::Clients, par
         on(e, &QLineEdit::returnPressed, this, [this] { AddClient(); });
 }
 
-void TFormClientes::OpenScreen(int, const QString& title)
+void TFormClientes::PrepareOpening()
 {
-    FrameOpening(title);
     m_searchPause->stop();
-    guarded([this] {
-        clearEdit();
-        enableEdit(true);
-        ListAll();
-    });
-    ShowScreen();
-}
-
-void TFormClientes::OnCloseConfirmed()
-{
-    releaseList();
+    clearEdit();
+    enableEdit(true);
+    ListAll();
 }
 
 bool TFormClientes::eventFilter(QObject* o, QEvent* e)

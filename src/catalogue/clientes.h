@@ -1,5 +1,6 @@
 #pragma once
-#include "shell/workscreen.h"
+#include "shell/gui.h"
+#include "shell/listscreen.h"
 
 class QFrame;
 class QLabel;
@@ -15,11 +16,10 @@ class TDateField;
 
 // The clients screen: the customer directory with birthdays; every user may
 // add, modify and delete clients.
-class TFormClientes : public TWorkScreen {
+class TFormClientes : public TListScreen {
     Q_OBJECT
 public:
     explicit TFormClientes(QWidget* parent = nullptr);
-    void OpenScreen(int mode, const QString& title) override;
 
     void ListAll();
     void Search();
@@ -33,10 +33,6 @@ public:
     void DeleteAll();
     void Reset();
 
-    QTableView* DBG;
-    QLineEdit* E0;
-    QPushButton* BGRAButton10;
-    QPushButton* BGRAButton11;
     QPushButton *B2, *B4, *B5, *B7;
     QPushButton* B10;
     QPushButton* B8;
@@ -50,7 +46,7 @@ public:
     QScrollArea* ScrollBox1;
 
 protected:
-    void OnCloseConfirmed() override;
+    void PrepareOpening() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -3,7 +3,6 @@
 #include "catalogue/screenkit.h"
 #include "catalogue/seleccionaringrediente.h"
 #include "catalogue/umodificarp.h"
-#include "pos/pventaproductos.h"
 #include "shell/controls.h"
 #include "shell/dialogs.h"
 #include "shell/guard.h"
@@ -32,7 +31,7 @@ const QString kSearchSql = QStringLiteral(
     "WHERE p.nom LIKE ? ESCAPE '\\' ORDER BY p.rowid");
 }
 
-TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::Products, parent)
+TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TListScreen(Screen::Products, parent)
 {
     setObjectName(QStringLiteral("TFormSelecProductos"));
     setWindowTitle(QStringLiteral("Trivanta v1.0 - Productos"));
@@ -101,7 +100,7 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     panel.layout->addStretch(1);
     h->addWidget(m_editPanel, 0);
 
-    m_editing = {m_editPanel, BGRALabel1, E1, l1, E2, l2, CB1, l3, IM1, l4, b12, CHB1, b2, BGRAButton2, B10, B9, B11};
+    setEditorOnly({m_editPanel, BGRALabel1, E1, l1, E2, l2, CB1, l3, IM1, l4, b12, CHB1, b2, BGRAButton2, B10, B9, B11});
 
     // ---- handlers
     on(BGRAButton10, &QPushButton::clicked, this, [this] { Search(); });
@@ -118,39 +117,22 @@ TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TWorkScreen(Screen::
     on(BGRAButton2, &QPushButton::clicked, this, [this] { ModifyProduct(); });
 }
 
-void TFormSelecProductos::OpenScreen(int, const QString& title)
+void TFormSelecProductos::PrepareOpening()
 {
-    FrameOpening(title);
-    guarded([this] {
-        ClearControls({E0, E1, E2, CB1});
-        clearPicture(IM1);
-        for (QWidget* w : {static_cast<QWidget*>(E1), static_cast<QWidget*>(E2), static_cast<QWidget*>(CB1)})
-            w->setEnabled(true);
-        CB1->clear();
-        CB1->addItems(categoryNames());
-        CB1->setCurrentIndex(-1);
-        ListAll();
-    });
-    ShowScreen();
-}
-
-void TFormSelecProductos::ApplyRoleRule()
-{
-    TWorkScreen::ApplyRoleRule();
-    const bool employee = isEmployee();
-    for (QWidget* w : m_editing)
-        w->setVisible(!employee);
+    ClearControls({E0, E1, E2, CB1});
+    clearPicture(IM1);
+    for (QWidget* w : {static_cast<QWidget*>(E1), static_cast<QWidget*>(E2), static_cast<QWidget*>(CB1)})
+        w->setEnabled(true);
+    CB1->clear();
+    CB1->addItems(categoryNames());
+    CB1->setCurrentIndex(-1);
+    ListAll();
 }
 
 void TFormSelecProductos::OnWindowStateRule(Qt::WindowStates)
 {
-    if (auto* sale = WindowRegistry::find<Tpuntodeventaproductos>())
-        sale->LoadCategoryIcons();
-}
-
-void TFormSelecProductos::OnCloseConfirmed()
-{
-    releaseList();
+    if (const auto& f = frameActions().ProductsStateChanged)
+        f();
 }
 
 void TFormSelecProductos::ListAll()

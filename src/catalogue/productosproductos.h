@@ -1,5 +1,6 @@
 #pragma once
-#include "shell/workscreen.h"
+#include "shell/gui.h"
+#include "shell/listscreen.h"
 
 #include <optional>
 
@@ -14,11 +15,10 @@ class QTableView;
 // The products screen: the list of sellable products; an administrator adds,
 // modifies and deletes products, loads their pictures and goes on to their
 // recipes.
-class TFormSelecProductos : public TWorkScreen {
+class TFormSelecProductos : public TListScreen {
     Q_OBJECT
 public:
     explicit TFormSelecProductos(QWidget* parent = nullptr);
-    void OpenScreen(int mode, const QString& title) override;
 
     void ListAll();
     void Search();
@@ -36,10 +36,6 @@ public:
     // The product being edited (name as selected).
     QString editedProduct() const { return m_editedName; }
 
-    QTableView* DBG;
-    QLineEdit* E0;
-    QPushButton* BGRAButton10;
-    QPushButton* BGRAButton11;
     QPushButton *B3, *B4, *B5, *B8;
     QPushButton* B10;
     QPushButton* B9;
@@ -55,16 +51,14 @@ public:
     QPushButton* BGRAButton2;
 
 protected:
-    void ApplyRoleRule() override;
+    void PrepareOpening() override;
     void OnWindowStateRule(Qt::WindowStates state) override;
-    void OnCloseConfirmed() override;
 
 private:
     void clearEdit();
     void fillFrom(const QString& name, const QString& price, const QString& category, const QString& picture);
 
     QFrame* m_editPanel;
-    QList<QWidget*> m_editing;
     QString m_picturePath;
     QString m_editedName;
     std::optional<qint64> m_editedId;

@@ -2,6 +2,7 @@
 // Pieces of the catalogue's screens: picture boxes. The list screens' common
 // parts (buttons, the list side, the edit panel, the list on Q1 / DSQ) are in
 // shell/listkit.h, shared with the ingredients screen.
+#include "shell/gui.h"
 #include "shell/listkit.h"
 
 #include <QImage>

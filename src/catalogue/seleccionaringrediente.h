@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/gui.h"
 #include <QDialog>
 #include <optional>
 

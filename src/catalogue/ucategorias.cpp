@@ -27,7 +27,7 @@ const QString kSearchSql = QStringLiteral(
     "SELECT nombre AS Nombre, imagen AS Nombre_Imagen FROM categoria WHERE nombre LIKE ? ESCAPE '\\' ORDER BY rowid");
 }
 
-TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, parent)
+TCategorias::TCategorias(QWidget* parent) : TListScreen(Screen::Categories, parent)
 {
     setObjectName(QStringLiteral("TCategorias"));
     setWindowTitle(QStringLiteral("Trivanta v1.0 - Categorias"));
@@ -87,7 +87,7 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
     panel.layout->addStretch(1);
     h->addWidget(m_editPanel, 0);
 
-    m_editing = {m_editPanel, BGRALabel1, E1, l1, CB1, l2, Im1, b4, B1, BGRAButton2, B10, B8, B9};
+    setEditorOnly({m_editPanel, BGRALabel1, E1, l1, CB1, l2, Im1, b4, B1, BGRAButton2, B10, B8, B9});
 
     // ---- handlers
     on(BGRAButton10, &QPushButton::clicked, this, [this] { Search(); });
@@ -107,38 +107,21 @@ TCategorias::TCategorias(QWidget* parent) : TWorkScreen(Screen::Categories, pare
     on(BGRAButton2, &QPushButton::clicked, this, [this] { ModifyCategory(); });
 }
 
-void TCategorias::OpenScreen(int, const QString& title)
+void TCategorias::PrepareOpening()
 {
-    FrameOpening(title);
+    // A missing icon list is reported; the screen opens with the list it had.
     guarded([this] {
-        // A missing icon list is reported; the screen opens with the list it had.
-        guarded([this] {
-            const QStringList icons = readIconList();
-            const QSignalBlocker block(CB1);
-            CB1->clear();
-            CB1->addItems(icons);
-            CB1->setCurrentIndex(-1);
-        });
-        ClearControls({E0, E1, CB1});
-        clearPicture(Im1);
-        E1->setEnabled(true);
-        CB1->setEnabled(true);
-        ListAll();
+        const QStringList icons = readIconList();
+        const QSignalBlocker block(CB1);
+        CB1->clear();
+        CB1->addItems(icons);
+        CB1->setCurrentIndex(-1);
     });
-    ShowScreen();
-}
-
-void TCategorias::ApplyRoleRule()
-{
-    TWorkScreen::ApplyRoleRule();
-    const bool employee = isEmployee();
-    for (QWidget* w : m_editing)
-        w->setVisible(!employee);
-}
-
-void TCategorias::OnCloseConfirmed()
-{
-    releaseList();
+    ClearControls({E0, E1, CB1});
+    clearPicture(Im1);
+    E1->setEnabled(true);
+    CB1->setEnabled(true);
+    ListAll();
 }
 
 void TCategorias::ListAll()

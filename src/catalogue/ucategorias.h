@@ -1,5 +1,6 @@
 #pragma once
-#include "shell/workscreen.h"
+#include "shell/gui.h"
+#include "shell/listscreen.h"
 
 class QComboBox;
 class QFrame;
@@ -10,11 +11,10 @@ class QTableView;
 
 // The categories screen: the list of categories with their icons; an
 // administrator adds, modifies and deletes them and loads new icons.
-class TCategorias : public TWorkScreen {
+class TCategorias : public TListScreen {
     Q_OBJECT
 public:
     explicit TCategorias(QWidget* parent = nullptr);
-    void OpenScreen(int mode, const QString& title) override;
 
     void ListAll();
     void Search();
@@ -30,10 +30,6 @@ public:
     // The name of the category being edited.
     QString editedCategory() const { return m_edited; }
 
-    QTableView* DBG;
-    QLineEdit* E0;
-    QPushButton* BGRAButton10;
-    QPushButton* BGRAButton11;
     QPushButton *B2, *B3, *B5, *B7;
     QPushButton* B10;
     QPushButton* B8;
@@ -47,14 +43,12 @@ public:
     QPushButton* BGRAButton2;
 
 protected:
-    void ApplyRoleRule() override;
-    void OnCloseConfirmed() override;
+    void PrepareOpening() override;
 
 private:
     void clearEdit(bool search);
     void setIcon(const QString& file);
 
     QFrame* m_editPanel;
-    QList<QWidget*> m_editing;
     QString m_edited;
 };

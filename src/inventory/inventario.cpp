@@ -1,4 +1,5 @@
 #include "inventory/inventario.h"
+#include "inventory/ingredients.h"
 #include "inventory/period.h"
 #include "inventory/udetallesbajas.h"
 #include "shell/controls.h"
@@ -194,8 +195,10 @@ QVariant TIngredientListModel::headerData(int section, Qt::Orientation orientati
 
 // ---------------------------------------------------------------- screen
 
-TFinventario::TFinventario(QWidget* parent) : TWorkScreen(trv::Screen::Ingredients, parent)
+TFinventario::TFinventario(QWidget* parent) : TListScreen(trv::Screen::Ingredients, parent)
 {
+    // An opening that fails leaves the user on the screen he came from.
+    m_openDespiteErrors = false;
     setObjectName(QStringLiteral("TFinventario"));
     setWindowTitle(QStringLiteral("Trivanta v1.0 - Inventario"));
     buildContent();
@@ -280,7 +283,7 @@ void TFinventario::buildContent()
         l->setObjectName(QStringLiteral("Label") + r.second->objectName());
         l->setBuddy(r.second);
         form->addRow(l, r.second);
-        m_editorOnly << l << r.second;
+        m_editorFields << l << r.second;
     }
     addEditButtons(panel, {&B2, QStringLiteral("B2"), QStringLiteral("Agregar ingrediente")},
                    {&BGRAButton2, QStringLiteral("BGRAButton2"), QStringLiteral("modificar ingrediente")});
@@ -326,7 +329,8 @@ void TFinventario::buildContent()
     right->setContentsMargins(0, 0, 0, 0);
     h->addWidget(rightBox);
 
-    m_editorOnly << B9 << lb << Ebajas << B13 << B14;
+    m_editorFields << B9 << lb << Ebajas << B13 << B14;
+    setEditorOnly(m_editorFields + QList<QWidget*>{B2, BGRAButton2, B10, B8, m_editPanel, m_writeOffPanel});
 
     // ---- handlers
     on(BGRAButton10, &QPushButton::clicked, this, [this] { SearchIngredients(); });
@@ -346,35 +350,22 @@ void TFinventario::buildContent()
     on(B14, &QPushButton::clicked, this, [this] { ShowWriteOffs(); });
 }
 
-void TFinventario::OpenScreen(int, const QString& title)
+void TFinventario::PrepareOpening()
 {
-    FrameOpening(title);
     E2->clear();
     E3->clear();
     DE1->setToday();
     DE2->setToday();
     setEditFieldsEnabled(true);
     ListIngredients();
-    ShowScreen();
 }
 
 void TFinventario::ApplyRoleRule()
 {
-    TWorkScreen::ApplyRoleRule();
+    TListScreen::ApplyRoleRule();
     const bool employee = isEmployee();
-    for (QPushButton* b : {B2, BGRAButton2, B10, B8}) {
+    for (QPushButton* b : {B2, BGRAButton2, B10, B8})
         b->setEnabled(!employee);
-        b->setVisible(!employee);
-    }
-    for (QWidget* w : m_editorOnly)
-        w->setVisible(!employee);
-    m_editPanel->setVisible(!employee);
-    m_writeOffPanel->setVisible(!employee);
-}
-
-void TFinventario::OnCloseConfirmed()
-{
-    releaseList();
 }
 
 void TFinventario::setEditFieldsEnabled(bool on)
@@ -401,6 +392,11 @@ void TFinventario::ListIngredients()
 {
     base().LoadNumberedQuery(2);
     base().DSQ.SetDataSet(&base().Q1);
+}
+
+IngredientData TFinventario::editedIngredient() const
+{
+    return {E2->text(), toDecimal(E3->text()), DE1->storedText(), DE2->storedText(), CB1->currentText()};
 }
 
 void TFinventario::fillFromList()
@@ -476,22 +472,10 @@ void TFinventario::AddIngredient()
     if (!ValidateControls({E2, E3, DE1, DE2, CB1}))
         return;
     checkStoredText(E2->text());
-    Tbase& db = base();
-    // Letter case is ignored, for the "Ñ" a name may hold as well as for A to Z.
-    QString folded = E2->text();
-    folded.replace(QChar(0x00F1), QChar(0x00D1));
-    const bool exists =
-        !db.Scalar(QStringLiteral("SELECT 1 FROM ingredientes WHERE replace(nom, 'ñ', 'Ñ') = ? COLLATE NOCASE LIMIT 1"),
-                   {folded})
-             .isNull();
-    if (exists) {
+    if (!addIngredient(base(), editedIngredient()))
         dialogs().Info(QStringLiteral("CÓDIGO DE INGREDIENTE YA EXISTE"));
-    } else {
-        const double qty = toDecimal(E3->text());
-        db.Exec(QStringLiteral("INSERT INTO ingredientes VALUES (NULL, ?, ?, ?, ?, ?)"),
-                {E2->text(), qty, DE1->storedText(), DE2->storedText(), CB1->currentText()});
+    else
         dialogs().Info(QStringLiteral("INGREDIENTE GUARDADO"));
-    }
     clearEditFields(true);
     E2->setFocus();
     ListIngredients();
@@ -502,20 +486,14 @@ void TFinventario::ModifyIngredient()
     if (!ValidateControls({E2, E3, DE1, DE2, CB1}))
         return;
     checkStoredText(E2->text());
-    Tbase& db = base();
     bool ok = false;
     const qint64 code = m_editing.toLongLong(&ok);
-    const bool found =
-        ok && !db.Scalar(QStringLiteral("SELECT 1 FROM ingredientes WHERE codingrediente = ?"), {code}).isNull();
-    if (!found) {
+    const IngredientData data = editedIngredient();
+    if (!ok || !modifyIngredient(base(), code, data)) {
         dialogs().Info(QStringLiteral("INGREDIENTE NO ENCONTRADO"));
         clearEditFields(true);
         m_editing.clear();
     } else {
-        const double qty = toDecimal(E3->text());
-        db.Exec(QStringLiteral("UPDATE ingredientes SET nom = ?, cantidad = ?, fechaingreso = ?, fechaven = ?, "
-                               "unidad = ? WHERE codingrediente = ?"),
-                {E2->text(), qty, DE1->storedText(), DE2->storedText(), CB1->currentText(), code});
         dialogs().Info(QStringLiteral("INGREDIENTE MODIFICADO"));
         E0->clear();
         clearEditFields(false);
@@ -537,7 +515,7 @@ void TFinventario::DeleteCurrentIngredient()
     TQuery& q = base().Q1;
     const QVariant code = q.FieldByName(QStringLiteral("Codigo"));
     const int row = q.RecNo();
-    base().Exec(QStringLiteral("DELETE FROM ingredientes WHERE codingrediente = ?"), {code});
+    deleteIngredient(base(), code.toLongLong());
     // The list keeps its search; the deleted row leaves it.
     q.Open();
     if (!q.IsEmpty())
@@ -548,7 +526,7 @@ void TFinventario::DeleteAllIngredients()
 {
     if (!dialogs().Ask(QStringLiteral("Esta Seguro Que Desea Borrar Todos Los Ingredientes ")))
         return;
-    base().Exec(QStringLiteral("DELETE FROM ingredientes"));
+    deleteAllIngredients(base());
     ListIngredients();
     clearEditFields(true);
 }

@@ -2,10 +2,12 @@
 // The ingredients screen: the ingredient list with its stock colours, the
 // search, adding, modifying and deleting ingredients, and the inventory
 // period's buttons (open, close, write-off, write-off detail).
-#include "shell/workscreen.h"
+#include "shell/gui.h"
+#include "shell/listscreen.h"
 
 #include <QIdentityProxyModel>
 
+#include "inventory/ingredients.h"
 #include "inventory/stocklevel.h"
 
 class QComboBox;
@@ -43,11 +45,10 @@ private:
     QPair<qint64, qint64> m_settingsStamp{-2, 0};  // size and time of Config.ini at the last reading
 };
 
-class TFinventario : public TWorkScreen {
+class TFinventario : public TListScreen {
     Q_OBJECT
 public:
     explicit TFinventario(QWidget* parent = nullptr);
-    void OpenScreen(int mode, const QString& title) override;
 
     // The code (as text) of the ingredient being edited: set by selecting a
     // row for modification or by a search that finds one ingredient.
@@ -69,10 +70,6 @@ public:
     void ShowWriteOffs();
 
     // Controls
-    QTableView* DBG;
-    QLineEdit* E0;
-    QPushButton* BGRAButton10;
-    QPushButton* BGRAButton11;
     QPushButton *B3, *B4, *B5, *B7;
     QPushButton* B10;
     QPushButton* B8;
@@ -93,20 +90,22 @@ public:
     QProgressBar* ProgressBar1;
 
 protected:
+    void PrepareOpening() override;
     void ApplyRoleRule() override;
-    void OnCloseConfirmed() override;
 
 private:
     void E0Change();
     void buildContent();
     void fillFromList();
     void clearEditFields(bool withUnit);
+    // The edit fields as the ingredient they describe (the quantity read as a number).
+    trv::IngredientData editedIngredient() const;
     bool listHasRow() const;
     void setEditFieldsEnabled(bool on);
 
     TIngredientListModel* m_model;
     QFrame* m_editPanel;
     QWidget* m_writeOffPanel;
-    QList<QWidget*> m_editorOnly;   // hidden for the role "Empleado"
+    QList<QWidget*> m_editorFields;   // hidden for the role "Empleado"
     QString m_editing;
 };

@@ -1,5 +1,4 @@
 #include "inventory/period.h"
-#include "shell/dialogs.h"
 #include "store/backup.h"
 #include "store/errors.h"
 #include "store/settings.h"
@@ -113,14 +112,6 @@ QString closeInventory()
         return kMsgNotEnabled;
     markClosed();
     return kMsgClosed;
-}
-
-void offerCloseAtExit()
-{
-    if (inventoryState() != QLatin1String("A"))
-        return;
-    if (dialogs().Ask(kAskCloseAtExit))
-        markClosed();
 }
 
 double writeOffQuantity(const QString& text)

@@ -62,9 +62,8 @@ QString openInventory(Tbase& db, const std::function<void(int done, int total)>&
 // kMsgNotEnabled for anything else), which changes nothing.
 QString closeInventory();
 
-// The close step of the main window: while the inventory is open, asks
-// kAskCloseAtExit and closes it on Yes.
-void offerCloseAtExit();
+// The close step of the main window asks kAskCloseAtExit while the
+// inventory is open ("A") and calls closeInventory() on Yes.
 
 // The quantity typed for a write-off: a number greater than zero, with a
 // comma (or a point) as decimal mark. ConversionError(kMsgWriteOffNotNumber)

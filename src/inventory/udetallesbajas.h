@@ -1,6 +1,7 @@
 #pragma once
 // The write-off detail window: the write-offs of one ingredient, one line per
 // day with the day's total, latest day first, optionally limited to one day.
+#include "shell/gui.h"
 #include <QDialog>
 
 class QLabel;

@@ -1,6 +1,7 @@
 #pragma once
 // The about box: the program's name, version and purpose, the licence text
 // and a link to the maker's web site.
+#include "shell/gui.h"
 #include <QDialog>
 
 class QLabel;

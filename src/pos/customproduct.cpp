@@ -1,5 +1,5 @@
 #include "pos/customproduct.h"
-#include "catalogue/barcode.h"
+#include "store/barcode.h"
 #include "catalogue/catalogue_ops.h"
 #include "store/errors.h"
 #include "store/paths.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of the sale screen's category list and of the product picker:
 // 100 x 100 icons, read only for names ending exactly in "jpg" or "png".
+#include "shell/gui.h"
 #include <QHash>
 #include <QIcon>
 #include <QStringList>

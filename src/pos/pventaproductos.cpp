@@ -1,7 +1,7 @@
 #include "pos/pventaproductos.h"
 #include "inventory/period.h"
-#include "inventory/unotificar.h"
 #include "pos/birthdays.h"
+#include "pos/unotificar.h"
 #include "pos/icons.h"
 #include "pos/receipt.h"
 #include "pos/seleccionarcliente.h"

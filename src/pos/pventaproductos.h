@@ -2,6 +2,7 @@
 // The sale screen: category pictures on the left, the order on the right
 // (summary, lines, discount, total, paid amount, payment method) and the
 // placing of the order with its registration.
+#include "shell/gui.h"
 #include "pos/sale.h"
 #include "pos/scancatcher.h"
 #include "pos/totals.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The receipt (purchase order ticket) of a stored sale: its text lines, the
 // file "Venta.txt" and the printed copy.
+#include "shell/gui.h"
 #include <QStringList>
 
 class QPrinter;

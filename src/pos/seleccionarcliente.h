@@ -1,6 +1,7 @@
 #pragma once
 // The client picker: finds a client and attaches it to the order in
 // progress. The generic client (cedula 0) is never offered.
+#include "shell/gui.h"
 #include <QDialog>
 
 class QLineEdit;

@@ -2,6 +2,7 @@
 // The product picker: the products of one category as pictures; the chosen
 // product is added to the order with the typed quantity. Not modal: it stays
 // open so that several products can be added in a row.
+#include "shell/gui.h"
 #include <QWidget>
 
 #include "pos/icons.h"

@@ -1,5 +1,6 @@
 #pragma once
 // The progress window shown while a sale is registered.
+#include "shell/gui.h"
 #include <QDialog>
 
 class QProgressBar;

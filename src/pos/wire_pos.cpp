@@ -11,6 +11,10 @@
 
 namespace trv {
 
+namespace {
+[[maybe_unused]] const bool registered = registerScreen<Tpuntodeventaproductos>(Screen::Sale);
+}
+
 void wirePos()
 {
     // "Cliente" > "Cumpleaños": the lists at any time, whatever the settings.
@@ -23,6 +27,11 @@ void wirePos()
     reopenOnSaleScreen() = [](const ReopenedOrder& o) { win<Tpuntodeventaproductos>()->LoadReopenedOrder(o); };
     progressWindow() = {[](int maximum) { win<TFprogreso>()->Start(maximum); }, [] { win<TFprogreso>()->Step(); },
                         [] { win<TFprogreso>()->Finish(); }};
+    // The category icons follow the size the products screen hands on.
+    frameActions().ProductsStateChanged = [] {
+        if (auto* sale = WindowRegistry::find<Tpuntodeventaproductos>())
+            sale->LoadCategoryIcons();
+    };
 }
 
 } // namespace trv

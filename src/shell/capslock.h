@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/gui.h"
 namespace trv {
 // Whether Caps Lock is on: read from the X keyboard indicators where the
 // platform offers them, otherwise followed from the Caps Lock key events the

@@ -1,7 +1,10 @@
 #pragma once
 // Helpers that every window with input uses: hints, required-field checks,
-// emptying controls, typing filters, the empty-able date field, the regional
-// settings and binding a grid to a data source.
+// emptying controls, typing filters, the empty-able date field and binding a
+// grid to a data source (the regional settings come with store/regional.h).
+#include "shell/gui.h"
+#include "store/regional.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QString>
@@ -20,9 +23,6 @@ namespace trv {
 // ---- hints: a control's hint is its tool tip and doubles as its message.
 void setHint(QWidget* w, const QString& hint);
 QString hintOf(const QWidget* w);
-
-// Text with leading and trailing characters below code 33 removed.
-QString trimControl(const QString& s);
 
 // Checks the controls in order and stops at the first that fails, showing
 // its hint as a plain message and giving it the focus (a disabled or hidden
@@ -73,13 +73,6 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 };
-
-// ---- regional settings: Spanish (Colombia), decimal comma, dd/MM/yyyy.
-void applyRegionalSettings();
-QString shortDate(const QDate& d);          // dd/MM/yyyy
-QString longTime(const QTime& t);           // HH:mm:ss
-QString decimalText(double v);              // shortest text, comma as decimal mark
-QString fixedText(double v, int decimals);  // e.g. two decimals, comma
 
 // ---- grids: makes the view's current row follow the data source's dataset
 // and moves the dataset's cursor when the user picks a row. With a proxy, the

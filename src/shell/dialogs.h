@@ -3,6 +3,7 @@
 // and desktop hand-off goes through this facade. The program uses Qt's
 // dialogs; tests install a ScriptedDialogs that records each text and answers
 // in turn.
+#include "shell/gui.h"
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #pragma once
 // No exception crosses the event loop: every handler runs through guarded(),
 // which ends the action and shows the error's own text in an error box.
+#include "shell/gui.h"
 #include "shell/dialogs.h"
 
 #include <QObject>

@@ -1,6 +1,7 @@
 #pragma once
 // A label that acts as a link: a hand pointer and the "hover" look while the
 // pointer is over it, and a clicked() signal.
+#include "shell/gui.h"
 #include <QLabel>
 
 class TLinkLabel : public QLabel {

@@ -4,6 +4,7 @@
 // list side of a screen (search row, the grid `DBG` on the shared list Q1 /
 // DSQ, the buttons that move in the list, select and delete), the edit panel
 // with its heading, and the list's loading and current row.
+#include "shell/gui.h"
 #include <QString>
 #include <QStyle>
 #include <QVariant>
@@ -40,6 +41,8 @@ QLineEdit* hintedEdit(QWidget* parent, const QString& name, const QString& hint,
 // A button of a list screen: the member it goes in, its name (objectName) and
 // hint.
 struct ListButton {
+    ListButton() = default;
+    ListButton(QPushButton** m, const QString& n, const QString& h = QString()) : member(m), name(n), hint(h) {}
     QPushButton** member = nullptr;
     QString name;
     QString hint;
@@ -50,12 +53,12 @@ struct ListButton {
 // `DBG`; the moving buttons' hints are "Primero", "Anterior", "Siguiente",
 // "Ultimo".
 struct ListSidePlan {
-    QString searchHint;
+    QString searchHint = {};
     QString searchPlaceholder = QStringLiteral("Buscar:");
-    QString gridHint;                          // empty: no hint on the grid
+    QString gridHint = {};                     // empty: no hint on the grid
     QAbstractProxyModel* gridProxy = nullptr;  // what the grid shows of DSQ, when not DSQ itself
-    ListButton first, previous, next, last;
-    ListButton select, remove, removeAll;
+    ListButton first = {}, previous = {}, next = {}, last = {};
+    ListButton select = {}, remove = {}, removeAll = {};
 };
 
 struct ListSide {

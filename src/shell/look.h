@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/gui.h"
 class QApplication;
 namespace trv {
 // The one look of the program: Fusion, a warm palette and one style sheet.

@@ -1,5 +1,4 @@
 #include "shell/pventas.h"
-#include "pos/pventaproductos.h"
 #include "shell/controls.h"
 #include "shell/dialogs.h"
 #include "shell/guard.h"
@@ -7,6 +6,8 @@
 #include "shell/registry.h"
 #include "shell/signin.h"
 #include "shell/urecordar.h"
+#include "shell/users.h"
+#include "shell/workscreen.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/text.h"
@@ -269,28 +270,16 @@ void Tpuntodeventacategoria::BGRAButton1Click()
     const QString login = E2->text();
     const QString password = E3->text();
 
-    TQuery& q = base().Q1;
-    struct Closer {
-        TQuery& q;
-        ~Closer() { q.Close(); }
-    } closer{q};
-    q.SetSQL(QStringLiteral("SELECT idusuario, nombre, usuario, categoria FROM usuario "
-                            "WHERE usuario = ? COLLATE NOCASE AND clave = ?"));
-    q.Params({login, passwordDigest(password)});
-    q.Open();
-    if (q.RecordCount() != 1) {
-        q.Close();
+    const std::optional<UserRecord> user = signIn(base(), login, password);
+    if (!user) {
         dialogs().Error(kWrongSignIn);
         E2->setFocus(Qt::OtherFocusReason);
         return;
     }
-    q.First();
-    CurrentUser.login = q.Text(QStringLiteral("usuario"));
-    CurrentUser.role = q.Text(QStringLiteral("categoria"));
-    CurrentUser.userId = q.Text(QStringLiteral("idusuario"));
-    const QString name = q.Text(QStringLiteral("nombre"));
-    // The sale screen may use Q1 as soon as it opens.
-    q.Close();
+    CurrentUser.login = user->login;
+    CurrentUser.role = user->role;
+    CurrentUser.userId = user->id;
+    const QString name = user->name;
 
     // A remember file that cannot be written or removed does not stop the
     // sign-in; the user is told.
@@ -310,7 +299,7 @@ void Tpuntodeventacategoria::BGRAButton1Click()
         if (TWorkScreen* other = TWorkScreen::existing(s))
             other->hide();
     }
-    win<Tpuntodeventaproductos>()->StartSaleScreen(1, QStringLiteral("Trivanta v1.1 - Punto de venta"));
+    TWorkScreen::screen(Screen::Sale)->OpenScreen(1, QStringLiteral("Trivanta v1.1 - Punto de venta"));
     showMinimized();
 }
 
@@ -319,20 +308,10 @@ void Tpuntodeventacategoria::BGRAButton2Click()
     if (!ValidateControls({E1, E2, E3}))
         return;
     checkStoredText({E1->text(), E2->text()});
-    TTable& t = base().TUsuario;
-    struct Closer {
-        TTable& t;
-        ~Closer() { t.Close(); }
-    } closer{t};
-    t.Open();
-    if (t.RecordCount() > 0) {
-        dialogs().Info(QStringLiteral("YA EXISTE UN USUARIO ADMINISTRADOR"));
-    } else {
-        t.InsertRecord({QVariant(), E1->text(), E2->text(), passwordDigest(E3->text()), QStringLiteral("Administrador")});
-        t.Close();
-        writeAdminMarker();
+    if (registerFirstAdministrator(base(), E1->text(), E2->text(), E3->text()))
         dialogs().Info(QStringLiteral("USUARIO REGISTRADO"));
-    }
+    else
+        dialogs().Info(QStringLiteral("YA EXISTE UN USUARIO ADMINISTRADOR"));
     E2->setFocus(Qt::OtherFocusReason);
 }
 

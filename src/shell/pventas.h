@@ -2,6 +2,7 @@
 // The login screen, the program's main window: signing in, registering the
 // first administrator, remembering the last sign-in and the way to the
 // password reset.
+#include "shell/gui.h"
 #include <QFrame>
 #include <QWidget>
 

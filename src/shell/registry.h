@@ -1,6 +1,7 @@
 #pragma once
 // One instance of each window class for the life of the process, created on
 // first use and kept (hidden when not in use) until the process ends.
+#include "shell/gui.h"
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>

@@ -1,5 +1,5 @@
 #include "shell/signin.h"
-#include "shell/controls.h"
+#include "store/regional.h"
 #include "store/errors.h"
 #include "store/paths.h"
 #include "store/settings.h"

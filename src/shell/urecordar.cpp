@@ -3,7 +3,7 @@
 #include "shell/dialogs.h"
 #include "shell/guard.h"
 #include "shell/listkit.h"
-#include "shell/signin.h"
+#include "shell/users.h"
 #include "store/ubase.h"
 
 #include <QFormLayout>
@@ -70,28 +70,16 @@ void Tfrecordar::BGRAButton2Click()
 {
     if (!ValidateControls({E1, E2, E3, E4}))
         return;
-    TQuery& q = base().Q4;
-    struct Closer {
-        TQuery& q;
-        ~Closer() { q.Close(); }
-    } closer{q};
-    q.SetSQL(QStringLiteral("SELECT idusuario FROM usuario WHERE lower(nombre) = lower(?) AND lower(usuario) = lower(?)"));
-    q.Params({E1->text(), E2->text()});
-    q.Open();
-    if (q.RecordCount() != 1) {
+    switch (resetPassword(base(), E1->text(), E2->text(), E3->text(), E4->text())) {
+    case PasswordReset::UnknownUser:
         dialogs().Info(QStringLiteral("ERROR DE USUARIO O NOMBRE"));
         return;
-    }
-    if (E4->text() != E3->text()) {
+    case PasswordReset::PasswordsDiffer:
         dialogs().Info(QStringLiteral("CONTRASEÑAS NO COINCIDEN"));
         return;
+    case PasswordReset::Done:
+        break;
     }
-    // The row that matched name and login: two logins that differ only in
-    // letter case are told apart by the name.
-    q.First();
-    const qint64 id = q.FieldByName(QStringLiteral("idusuario")).toLongLong();
-    q.Close();
-    base().Exec(QStringLiteral("UPDATE usuario SET clave = ? WHERE idusuario = ?"), {passwordDigest(E3->text()), id});
     ClearControls({E1, E2, E3, E4});
     dialogs().Info(QStringLiteral("CONTRASEÑA CAMBIADA EXITOSAMENTE"));
 }

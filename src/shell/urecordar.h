@@ -1,6 +1,7 @@
 #pragma once
 // The password reset: a user who knows his full name and login sets a new
 // password.
+#include "shell/gui.h"
 #include <QDialog>
 
 class QLineEdit;

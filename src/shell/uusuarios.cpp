@@ -4,7 +4,7 @@
 #include "shell/guard.h"
 #include "shell/listkit.h"
 #include "shell/registry.h"
-#include "shell/signin.h"
+#include "shell/users.h"
 #include "store/text.h"
 #include "store/ubase.h"
 
@@ -22,13 +22,6 @@ namespace {
 
 const QString kNoCreate = QStringLiteral("NO TIENE PERMISOS PARA CREAR USUARIOS, CONSULTE CON EL ADMINISTRADOR");
 const QString kNoDelete = QStringLiteral("NO TIENE PERMISOS PARA ELIMINAR USUARIOS, CONSULTE CON EL ADMINISTRADOR");
-
-// The user table is opened for one operation and closed after it.
-struct OpenTable {
-    TTable& t;
-    explicit OpenTable(TTable& table) : t(table) { t.Open(); }
-    ~OpenTable() { t.Close(); }
-};
 
 } // namespace
 
@@ -166,31 +159,23 @@ void TFUsuarios::ApplyModeStates()
 void TFUsuarios::FillLogins()
 {
     CB2->clear();
-    QStringList logins;
-    {
-        OpenTable t(base().TUsuario);
-        for (t.t.First(); !t.t.Eof(); t.t.Next())
-            logins << t.t.Text(QStringLiteral("usuario"));
-    }
-    CB2->addItems(logins);
+    CB2->addItems(userLogins(base()));
     CB2->setCurrentIndex(-1);
 }
 
 bool TFUsuarios::HasPermission()
 {
-    OpenTable t(base().TUsuario);
-    return t.t.Locate(QStringLiteral("usuario"), CurrentUser.login) && CurrentUser.role == QLatin1String("Administrador");
+    return mayAdministerUsers(base(), CurrentUser.login, CurrentUser.role);
 }
 
 void TFUsuarios::CB2Select()
 {
-    const QString login = CB2->currentText();
-    OpenTable t(base().TUsuario);
-    if (login.isEmpty() || !t.t.Locate(QStringLiteral("usuario"), login))
+    const std::optional<UserRecord> user = findUser(base(), CB2->currentText());
+    if (!user)
         return;
-    E1->setText(t.t.Text(QStringLiteral("nombre")));
-    E2->setText(t.t.Text(QStringLiteral("usuario")));
-    CB1->setEditText(t.t.Text(QStringLiteral("categoria")));
+    E1->setText(user->name);
+    E2->setText(user->login);
+    CB1->setEditText(user->role);
     ApplyModeStates();
 }
 
@@ -220,18 +205,18 @@ void TFUsuarios::CreateUser()
         dialogs().Info(kNoCreate);
         return;
     }
-    OpenTable t(base().TUsuario);
-    if (t.t.Locate(QStringLiteral("usuario"), E2->text())) {
+    switch (createUser(base(), E1->text(), E2->text(), E3->text(), E4->text(), CB1->currentText())) {
+    case UserCreation::LoginTaken:
         dialogs().Info(QStringLiteral("CLIENTE YA EXISTE"));
         ClearControls({E1, E2, E3, E4, CB1});
         E1->setFocus(Qt::OtherFocusReason);
         return;
-    }
-    if (E4->text() != E3->text()) {
+    case UserCreation::PasswordsDiffer:
         dialogs().Info(QStringLiteral("CONTRASEÑAS NO COINCIDEN"));
         return;
+    case UserCreation::Created:
+        break;
     }
-    t.t.InsertRecord({QVariant(), E1->text(), E2->text(), passwordDigest(E3->text()), CB1->currentText()});
     dialogs().Info(QStringLiteral("USUARIO GUARDADO"));
     ClearControls({E1, E2, E3, E4, CB1});
     E1->setFocus(Qt::OtherFocusReason);
@@ -245,25 +230,13 @@ void TFUsuarios::ModifyUser()
     if (!HasPermission()) {
         dialogs().Info(kNoCreate);
     } else {
-        bool found = false;
-        {
-            OpenTable t(base().TUsuario);
-            found = t.t.Locate(QStringLiteral("usuario"), E2->text());
-            if (found) {
-                t.t.Edit();
-                t.t.SetField(QStringLiteral("nombre"), E1->text());
-                if (E4->text() != E3->text())
-                    dialogs().Info(QStringLiteral("LAS CONTRASEÑAS NO COINCIDEN"));
-                else if (!trimControl(E3->text()).isEmpty())
-                    t.t.SetField(QStringLiteral("clave"), passwordDigest(E3->text()));
-                t.t.SetField(QStringLiteral("categoria"), CB1->currentText());
-                t.t.Post();
-            }
-        }
-        if (!found) {
+        const UserChange r = modifyUser(base(), E2->text(), E1->text(), E3->text(), E4->text(), CB1->currentText());
+        if (r == UserChange::NotFound) {
             dialogs().Info(QStringLiteral("ESTE USUARIO NO EXISTE"));
             ClearControls({E1, E2, E3, E4, CB1});
         } else {
+            if (r == UserChange::PasswordsDiffer)
+                dialogs().Info(QStringLiteral("LAS CONTRASEÑAS NO COINCIDEN"));
             dialogs().Info(QStringLiteral("DATOS DEL USUARIO MODIFICADOS"));
             ClearControls({E1, E2, E3, E4, CB1, CB2});
             FillLogins();
@@ -283,25 +256,14 @@ void TFUsuarios::DeleteUser()
         dialogs().Info(kNoDelete);
     } else if (E2->text() == CurrentUser.login) {
         dialogs().Error(QStringLiteral("NO SE PUEDE ELIMINAR USTED MISMO"));
-    } else {
-        bool found = false;
-        bool deleted = false;
-        {
-            OpenTable t(base().TUsuario);
-            found = t.t.Locate(QStringLiteral("usuario"), E2->text());
-            if (found && dialogs().Ask(QStringLiteral("Esta seguro que desea eliminar este usuario"))) {
-                t.t.Delete();
-                deleted = true;
-            }
-        }
-        if (!found) {
-            dialogs().Info(QStringLiteral("ESTE USUARIO NO EXISTE"));
-            ClearControls({E1, E2, E3, E4, CB1});
-        } else if (deleted) {
-            dialogs().Info(QStringLiteral("USUARIO ELIMINADO EXITOSAMENTE"));
-            ClearControls({E1, E2, E3, E4, CB1});
-            FillLogins();
-        }
+    } else if (!findUser(base(), E2->text())) {
+        dialogs().Info(QStringLiteral("ESTE USUARIO NO EXISTE"));
+        ClearControls({E1, E2, E3, E4, CB1});
+    } else if (dialogs().Ask(QStringLiteral("Esta seguro que desea eliminar este usuario"))) {
+        deleteUser(base(), E2->text());
+        dialogs().Info(QStringLiteral("USUARIO ELIMINADO EXITOSAMENTE"));
+        ClearControls({E1, E2, E3, E4, CB1});
+        FillLogins();
     }
     CB2->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // User administration: create, modify or delete the users who may sign in.
+#include "shell/gui.h"
 #include <QDialog>
 
 class QComboBox;

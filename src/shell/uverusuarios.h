@@ -1,5 +1,6 @@
 #pragma once
 // The user list: numbered query into Q9, shown in a grid with navigation.
+#include "shell/gui.h"
 #include <QDialog>
 
 class QPushButton;

@@ -1,6 +1,5 @@
 // Connects this subsystem's windows to the frame's menu and to the close
 // steps of the main window.
-#include "periphery/uacercade.h"
 #include "shell/registry.h"
 #include "shell/startup.h"
 #include "shell/uusuarios.h"
@@ -16,7 +15,6 @@ void wireShell()
         win<TFUsuarios>()->OpenUserAdministration(mode, title);
     };
     a.OpenUserList = [](int n, const QString& title) { win<TFVerU>()->OpenUserList(n, title); };
-    a.ShowAbout = [] { win<TFacerca>()->exec(); };
 }
 
 } // namespace trv

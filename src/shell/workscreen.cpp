@@ -1,9 +1,4 @@
 #include "shell/workscreen.h"
-#include "catalogue/clientes.h"
-#include "catalogue/productosproductos.h"
-#include "catalogue/ucategorias.h"
-#include "inventory/inventario.h"
-#include "pos/pventaproductos.h"
 #include "shell/capslock.h"
 #include "shell/controls.h"
 #include "shell/guard.h"
@@ -23,6 +18,8 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <stdexcept>
+#include <string>
 
 using namespace trv;
 
@@ -31,6 +28,23 @@ FrameActions& frameActions()
 {
     static FrameActions a;
     return a;
+}
+
+namespace {
+struct ScreenEntry {
+    ScreenMaker make = nullptr;
+    ScreenMaker find = nullptr;
+};
+ScreenEntry& screenEntry(Screen s)
+{
+    static ScreenEntry entries[5];
+    return entries[int(s)];
+}
+} // namespace
+
+void registerScreenMakers(Screen s, ScreenMaker make, ScreenMaker find)
+{
+    screenEntry(s) = {make, find};
 }
 } // namespace trv
 
@@ -390,36 +404,16 @@ void TWorkScreen::OnCloseConfirmed()
 
 TWorkScreen* TWorkScreen::existing(Screen s)
 {
-    switch (s) {
-    case Screen::Sale:
-        return WindowRegistry::find<Tpuntodeventaproductos>();
-    case Screen::Ingredients:
-        return WindowRegistry::find<TFinventario>();
-    case Screen::Products:
-        return WindowRegistry::find<TFormSelecProductos>();
-    case Screen::Clients:
-        return WindowRegistry::find<TFormClientes>();
-    case Screen::Categories:
-        return WindowRegistry::find<TCategorias>();
-    }
-    return nullptr;
+    const ScreenEntry& e = screenEntry(s);
+    return e.find ? e.find() : nullptr;
 }
 
 TWorkScreen* TWorkScreen::screen(Screen s)
 {
-    switch (s) {
-    case Screen::Sale:
-        return win<Tpuntodeventaproductos>();
-    case Screen::Ingredients:
-        return win<TFinventario>();
-    case Screen::Products:
-        return win<TFormSelecProductos>();
-    case Screen::Clients:
-        return win<TFormClientes>();
-    case Screen::Categories:
-        return win<TCategorias>();
-    }
-    return nullptr;
+    const ScreenEntry& e = screenEntry(s);
+    if (!e.make)
+        throw std::logic_error("work screen not registered: " + std::to_string(int(s)));
+    return e.make();
 }
 
 void TWorkScreen::SwitchTo(Screen target, TWorkScreen* from, bool fromWindowMenu)

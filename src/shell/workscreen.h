@@ -3,6 +3,9 @@
 // clients, categories): main menu, tab row, hidden window-menu shortcuts,
 // status bar, the role rule, the maximised rule, the close question and
 // signing out. Each screen derives from TWorkScreen and fills content().
+#include "shell/gui.h"
+#include "shell/registry.h"
+
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
@@ -33,6 +36,9 @@ struct FrameActions {
     std::function<void(int n, const QString& title)> OpenUserList;             // 6
     std::function<void(int n, const QString& title)> ShowBirthdayAlert;        // 9, 10, 11
     std::function<void()> ShowAbout;
+    // Runs when the products screen follows the window-state rule (the sale
+    // screen redraws its category icons for the new size).
+    std::function<void()> ProductsStateChanged;
 };
 FrameActions& frameActions();
 
@@ -99,3 +105,23 @@ private:
     QLabel* m_panels[4];
     bool m_closingConfirmed = false;
 };
+
+namespace trv {
+
+// The registry of the work screens: each subsystem's wire file registers the
+// window class of its screen, and the frame, the login and the menus reach
+// the screens through it (TWorkScreen::screen()/existing()) without knowing
+// their classes.
+using ScreenMaker = TWorkScreen* (*)();
+void registerScreenMakers(Screen s, ScreenMaker make, ScreenMaker find);
+
+template <class T>
+bool registerScreen(Screen s)
+{
+    registerScreenMakers(
+        s, []() -> TWorkScreen* { return win<T>(); },
+        []() -> TWorkScreen* { return WindowRegistry::find<T>(); });
+    return true;
+}
+
+} // namespace trv

@@ -1,5 +1,5 @@
 #include "store/setup.h"
-#include "catalogue/barcode.h"
+#include "store/barcode.h"
 #include "store/errors.h"
 #include "store/settings.h"
 

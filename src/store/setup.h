@@ -4,6 +4,7 @@
 // texts. Nothing that already exists is overwritten. The demo adds a small
 // menu, ingredients, recipes, clients and a settings file.
 #include <QString>
+#include <QStringList>
 
 namespace trv {
 

@@ -1,5 +1,24 @@
+// The helpers every window with input uses, and the names of every window's
+// controls: tools outside the program (tests, scripts, screen readers) find
+// the controls by these names, so each window keeps a table of them here.
 #include "testkit.h"
+#include "catalogue/clientes.h"
+#include "catalogue/productosproductos.h"
+#include "catalogue/seleccionaringrediente.h"
+#include "catalogue/ucategorias.h"
+#include "catalogue/umodificarp.h"
+#include "inventory/inventario.h"
+#include "inventory/udetallesbajas.h"
+#include "pos/pventaproductos.h"
+#include "pos/seleccionarcliente.h"
+#include "pos/uagregarp.h"
+#include "pos/unotificar.h"
+#include "pos/uprogresos.h"
 #include "shell/guard.h"
+#include "shell/pventas.h"
+#include "shell/urecordar.h"
+#include "shell/uusuarios.h"
+#include "shell/uverusuarios.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,6 +26,56 @@
 #include <QTableWidget>
 
 using namespace trv;
+
+namespace {
+
+enum Window {
+    WinLogin, WinPasswordReset, WinUsers, WinUserList, WinSale, WinClientPicker, WinProductPicker, WinProgress, WinRemainingStock,
+    WinProducts, WinRecipeSelection, WinRecipeEditor, WinCategories, WinClients, WinIngredients, WinWriteOffs
+};
+
+QWidget* make(int which)
+{
+    switch (Window(which)) {
+    case WinLogin: return win<Tpuntodeventacategoria>();
+    case WinPasswordReset: return win<Tfrecordar>();
+    case WinUsers: return win<TFUsuarios>();
+    case WinUserList: return win<TFVerU>();
+    case WinSale: return win<Tpuntodeventaproductos>();
+    case WinClientPicker: return win<TFormseleccionarcliente>();
+    case WinProductPicker: return win<TFApro>();
+    case WinProgress: return win<TFprogreso>();
+    case WinRemainingStock: return win<TNotificar>();
+    case WinProducts: return win<TFormSelecProductos>();
+    case WinRecipeSelection: return win<TFormseleccionaringredientes>();
+    case WinRecipeEditor: return win<TFModificarP>();
+    case WinCategories: return win<TCategorias>();
+    case WinClients: return win<TFormClientes>();
+    case WinIngredients: return win<TFinventario>();
+    case WinWriteOffs: return win<TFdetallebajas>();
+    }
+    return nullptr;
+}
+
+// "name:Type" for each control; the control must exist under that name and
+// be of that type (or derive from it).
+QStringList controls(std::initializer_list<const char*> names, const char* type)
+{
+    QStringList out;
+    for (const char* n : names)
+        out << QString::fromLatin1(n) + QLatin1Char(':') + QString::fromLatin1(type);
+    return out;
+}
+
+// The tab row, the menu, the timers and the status bar every work screen has.
+QStringList frame(std::initializer_list<const char*> tabs)
+{
+    return controls(tabs, "QPushButton") + controls({"T1", "Timer1", "Timer2"}, "QTimer")
+           + controls({"musuario"}, "QMenu") + controls({"MenuItem21"}, "QAction")
+           + controls({"StatusBar1"}, "QStatusBar");
+}
+
+} // namespace
 
 class ControlsTest : public QObject {
     Q_OBJECT
@@ -189,6 +258,115 @@ private Q_SLOTS:
         guarded([] { toInt("12x"); });
         guarded([] { throw DbError("no such table: usuario"); });
         QCOMPARE(dlg.texts("error"), QStringList({"\"12x\" no es un número válido", "no such table: usuario"}));
+    }
+
+    void namedControls_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("Tpuntodeventacategoria")
+            << int(WinLogin)
+            << controls({"E1", "E2", "E3"}, "QLineEdit") + controls({"CheckB"}, "QCheckBox")
+                   + controls({"BGRAButton1", "BGRAButton2"}, "QPushButton") + controls({"Label5"}, "TLinkLabel")
+                   + controls({"BGRALabelFX5"}, "QLabel");
+        QTest::newRow("Tfrecordar") << int(WinPasswordReset)
+                                    << controls({"E1", "E2", "E3", "E4"}, "QLineEdit")
+                                           + controls({"BGRAButton2", "BGRAButton3"}, "QPushButton");
+        QTest::newRow("TFUsuarios") << int(WinUsers)
+                                    << controls({"E1", "E2", "E3", "E4"}, "QLineEdit")
+                                           + controls({"CB1", "CB2"}, "QComboBox") + controls({"L5"}, "QLabel")
+                                           + controls({"B1", "B6"}, "QPushButton");
+        QTest::newRow("TFVerU") << int(WinUserList)
+                                << controls({"DBGRID"}, "QTableView")
+                                       + controls({"B2", "B3", "B4", "B5", "B6"}, "QPushButton");
+        QTest::newRow("Tpuntodeventaproductos")
+            << int(WinSale)
+            << controls({"SG1", "SG2"}, "QTableWidget") + controls({"LB1"}, "QListWidget")
+                   + controls({"LV1"}, "QListWidget") + controls({"E1", "E2", "E3", "editbuscar"}, "QLineEdit")
+                   + controls({"RB1", "RB2"}, "QRadioButton") + controls({"RadioGroup_formadepago"}, "QGroupBox")
+                   + controls({"b2", "BGRAButton1", "BGRAButton2", "BGRAButton3", "BGRAButton10", "BGRAButton11",
+                               "BGRAButton12", "BGRAButton13", "BGRAButton14"},
+                              "QPushButton")
+                   + controls({"BGRAShape1"}, "QFrame") + frame({"BPV", "b6", "BG7", "BG8", "BG9"});
+        QTest::newRow("TFormseleccionarcliente")
+            << int(WinClientPicker)
+            << controls({"LB1"}, "QListWidget") + controls({"E1"}, "QLineEdit")
+                   + controls({"B2", "B3", "BGRAButton10", "BGRAButton11"}, "QPushButton");
+        QTest::newRow("TFApro") << int(WinProductPicker)
+                                << controls({"BGRALabel1"}, "QLabel") + controls({"LV1", "LB1", "LB2"}, "QListWidget")
+                                       + controls({"E0", "E1"}, "QLineEdit")
+                                       + controls({"b2", "b3", "BGRAButton10", "BGRAButton11"}, "QPushButton");
+        QTest::newRow("TFprogreso") << int(WinProgress) << controls({"barpro"}, "QProgressBar");
+        QTest::newRow("TNotificar") << int(WinRemainingStock) << controls({"BGRAButton1"}, "QPushButton");
+        QTest::newRow("TFormSelecProductos")
+            << int(WinProducts)
+            << controls({"DBG"}, "QTableView") + controls({"E0", "E1", "E2"}, "QLineEdit")
+                   + controls({"BGRAButton10", "BGRAButton11", "B3", "B4", "B5", "B8", "B10", "B9", "B11", "b12", "b2",
+                               "BGRAButton2"},
+                              "QPushButton")
+                   + controls({"BGRALabel1", "IM1"}, "QLabel") + controls({"CB1"}, "QComboBox")
+                   + controls({"CHB1"}, "QCheckBox") + frame({"BPV", "b6", "B7", "BG8", "BG9"});
+        QTest::newRow("TFormseleccionaringredientes")
+            << int(WinRecipeSelection)
+            << controls({"E1", "E2"}, "QLineEdit") + controls({"LB1"}, "QListWidget")
+                   + controls({"B2", "B3", "BGRAButton10", "BGRAButton11"}, "QPushButton");
+        QTest::newRow("TFModificarP") << int(WinRecipeEditor)
+                                      << controls({"E1", "E2"}, "QLineEdit") + controls({"LB1"}, "QListWidget")
+                                             + controls({"b2", "BGRAButton11", "BGRAButton12", "BGRAButton14"},
+                                                        "QPushButton")
+                                             + controls({"Label3"}, "QLabel");
+        QTest::newRow("TCategorias")
+            << int(WinCategories)
+            << controls({"DBG"}, "QTableView") + controls({"E0", "E1"}, "QLineEdit")
+                   + controls({"BGRAButton10", "BGRAButton11", "B2", "B3", "B5", "B7", "B10", "B8", "B9", "b4", "B1",
+                               "BGRAButton2"},
+                              "QPushButton")
+                   + controls({"BGRALabel1", "Im1"}, "QLabel") + controls({"CB1"}, "QComboBox")
+                   + frame({"BPV", "b6", "BG7", "BG8", "BG9"});
+        QTest::newRow("TFormClientes")
+            << int(WinClients)
+            << controls({"DBG"}, "QTableView") + controls({"E0", "E1", "E2", "E3", "E4", "E5", "E6"}, "QLineEdit")
+                   + controls({"BGRAButton10", "BGRAButton11", "B2", "B4", "B5", "B7", "B10", "B8", "B9", "B1", "b3"},
+                              "QPushButton")
+                   + controls({"BGRALabel1"}, "QLabel") + controls({"DE1"}, "trv::TDateField")
+                   + frame({"BPV", "b6", "BG7", "BG8", "BG9"});
+        QTest::newRow("TFinventario")
+            << int(WinIngredients)
+            << controls({"DBG"}, "QTableView") + controls({"E0", "E2", "E3", "Ebajas"}, "QLineEdit")
+                   + controls({"BGRAButton10", "BGRAButton11", "B3", "B4", "B5", "B7", "B10", "B8", "B9", "B2",
+                               "BGRAButton2", "B11", "B12", "B13", "B14"},
+                              "QPushButton")
+                   + controls({"BGRALabel1"}, "QLabel") + controls({"DE1", "DE2"}, "trv::TDateField")
+                   + controls({"CB1"}, "QComboBox") + frame({"BPV", "b6", "BG7", "BG8", "BG9"});
+        QTest::newRow("TFdetallebajas") << int(WinWriteOffs)
+                                        << controls({"DBGrid1"}, "QTableView") + controls({"DE1"}, "trv::TDateField")
+                                               + controls({"BGRAButton10", "BGRAButton11", "B3"}, "QPushButton");
+    }
+
+    // Every named control exists under its name, once, with its type.
+    void namedControls()
+    {
+        QFETCH(int, which);
+        QFETCH(QStringList, named);
+        tk::Fixture fx(true);
+        QWidget* w = make(which);
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QString::fromLatin1(QTest::currentDataTag()));
+        QStringList faults;
+        for (const QString& entry : named) {
+            const QString name = entry.section(QLatin1Char(':'), 0, 0);
+            const QByteArray type = entry.section(QLatin1Char(':'), 1).toLatin1();
+            const QList<QObject*> found = w->findChildren<QObject*>(name);
+            if (found.isEmpty())
+                faults << name + QStringLiteral(": missing");
+            else if (found.size() > 1)
+                faults << name + QStringLiteral(": %1 controls of this name").arg(found.size());
+            else if (!found.first()->inherits(type.constData()))
+                faults << name + QStringLiteral(": %1, not %2")
+                                     .arg(QString::fromLatin1(found.first()->metaObject()->className()),
+                                          QString::fromLatin1(type));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 };
 

@@ -2,10 +2,11 @@
 // sign-in, the catalogue, the inventory period, a sale with its receipt and
 // remaining stock, a write-off, and the end of the day.
 #include "testkit.h"
+#include "app/startup.h"
 #include "catalogue/ucategorias.h"
 #include "inventory/inventario.h"
 #include "inventory/udetallesbajas.h"
-#include "inventory/unotificar.h"
+#include "pos/unotificar.h"
 #include "pos/pventaproductos.h"
 #include "pos/seleccionarcliente.h"
 #include "pos/uagregarp.h"
@@ -13,6 +14,7 @@
 #include "shell/workscreen.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>

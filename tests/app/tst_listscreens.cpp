@@ -1,6 +1,7 @@
 // The four list screens (products, categories, clients, ingredients) share
 // one list side: the same search row, icon buttons that carry their hint as
-// tool tip, and moving buttons that move the list with the grid following.
+// tool tip, and moving buttons that move the list with the grid following;
+// and one ending: the close question, after which the shared list is let go.
 #include "catalogue/clientes.h"
 #include "catalogue/productosproductos.h"
 #include "catalogue/ucategorias.h"
@@ -116,6 +117,34 @@ private Q_SLOTS:
         // Picking a row in the grid moves the list's cursor.
         grid->setCurrentIndex(grid->model()->index(2, 0));
         QCOMPARE(q.RecNo(), 2);
+    }
+
+    void closeReleasesTheList_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("productos") << int(Products);
+        QTest::newRow("categorias") << int(Categories);
+        QTest::newRow("clientes") << int(Clients);
+        QTest::newRow("inventario") << int(Ingredients);
+    }
+
+    void closeReleasesTheList()
+    {
+        QFETCH(int, which);
+        tk::Fixture fx(true);
+        TWorkScreen* w = open(which);
+        // "No" keeps the screen and its list.
+        fx.dialogs.answer(false);
+        w->close();
+        QVERIFY(w->isVisible());
+        QCOMPARE(base().DSQ.DataSet(), &base().Q1);
+        QVERIFY(base().Q1.Active());
+        // "Yes" lets the shared list go.
+        fx.dialogs.answer(true);
+        w->close();
+        QCOMPARE(fx.dialogs.texts("ask"), QStringList({"¿Desea cerrar Trivanta?", "¿Desea cerrar Trivanta?"}));
+        QCOMPARE(base().DSQ.DataSet(), nullptr);
+        QVERIFY(!base().Q1.Active());
     }
 };
 

@@ -1,7 +1,9 @@
 #include "testkit.h"
+#include "app/startup.h"
 #include "shell/pventas.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QTranslator>
 
 using namespace trv;

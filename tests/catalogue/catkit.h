@@ -6,32 +6,14 @@
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
 
 namespace ck {
 
-// Writes a w x h PNG (or any bytes) into the fixture's scratch folder and
-// returns its full path.
-inline QString makePicture(tk::Fixture& fx, const QString& name, int w, int h)
-{
-    QDir().mkpath(fx.path(QStringLiteral("scratch")));
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(QColor(200, 80, 30));
-    const QString p = fx.path(QStringLiteral("scratch/") + name);
-    img.save(p, "PNG");
-    return p;
-}
-
-inline QString makeFile(tk::Fixture& fx, const QString& name, const QByteArray& bytes)
-{
-    QDir().mkpath(fx.path(QStringLiteral("scratch")));
-    const QString p = fx.path(QStringLiteral("scratch/") + name);
-    QFile f(p);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return p;
-}
+using tk::makeFile;
+using tk::makePicture;
 
 // Picks an entry as the user does (the choice signal included).
 inline void choose(QComboBox* cb, const QString& text)

@@ -1,7 +1,7 @@
 // The catalogue's rules without windows: barcodes, picture files, recipes.
-#include "catalogue/barcode.h"
+#include "store/barcode.h"
 #include "catalogue/catalogue_ops.h"
-#include "catkit.h"
+#include "domainkit.h"
 
 using namespace trv;
 
@@ -45,7 +45,7 @@ private Q_SLOTS:
 
     void barcodeOfNextProduct()
     {
-        tk::Fixture fx;
+        tk::Folder fx;
         // No product was ever stored: no sequence row, no barcode.
         QCOMPARE(nextProductBarcode([] { return 5; }), QString());
         const auto first = addProduct({QStringLiteral("Gaseosa"), QStringLiteral("3000"), QString(), QString()});
@@ -58,7 +58,7 @@ private Q_SLOTS:
 
     void pictureNaming()
     {
-        tk::Fixture fx;
+        tk::Folder fx;
         QImage img(50, 40, QImage::Format_RGB32);
         img.fill(Qt::red);
         const QString folder = fx.path(QStringLiteral("imagenes/iconos/productos/"));
@@ -87,7 +87,7 @@ private Q_SLOTS:
     void pictureNameStaysInFolder()
     {
         QFETCH(QString, name);
-        tk::Fixture fx;
+        tk::Folder fx;
         QImage img(10, 10, QImage::Format_RGB32);
         img.fill(Qt::blue);
         const QString stored = saveProductPicture(img, name);
@@ -100,7 +100,7 @@ private Q_SLOTS:
 
     void categoryIconAppendsToList()
     {
-        tk::Fixture fx;
+        tk::Folder fx;
         QImage img(20, 20, QImage::Format_RGB32);
         img.fill(Qt::green);
         QVERIFY(QFile(fx.path("imagenes/iconos/Postres.png")).open(QIODevice::WriteOnly));
@@ -113,7 +113,7 @@ private Q_SLOTS:
 
     void categoryIconWithoutListStoresNothing()
     {
-        tk::Fixture fx;
+        tk::Folder fx;
         QVERIFY(QFile::remove(fx.path("imagenes/iconos/iconos.txt")));
         QImage img(20, 20, QImage::Format_RGB32);
         try {
@@ -127,8 +127,8 @@ private Q_SLOTS:
 
     void readPictureRefusals()
     {
-        tk::Fixture fx;
-        const QString text = ck::makeFile(fx, QStringLiteral("nota.png"), "esto no es una imagen");
+        tk::Folder fx;
+        const QString text = tk::makeFile(fx, QStringLiteral("nota.png"), "esto no es una imagen");
         try {
             readPicture(text);
             QFAIL("no error");
@@ -136,14 +136,14 @@ private Q_SLOTS:
             QCOMPARE(e.text(), QStringLiteral("El archivo \"nota.png\" no es una imagen que se pueda leer (use una imagen "
                                               "PNG o JPG); no se cargó."));
         }
-        const QString huge = ck::makePicture(fx, QStringLiteral("enorme.png"), 6000, 10);
+        const QString huge = tk::makePicture(fx, QStringLiteral("enorme.png"), 6000, 10);
         try {
             readPicture(huge);
             QFAIL("no error");
         } catch (const FileError& e) {
             QCOMPARE(e.text(), QStringLiteral("La imagen \"enorme.png\" es demasiado grande (6000 x 10 pixels); no se cargó."));
         }
-        QCOMPARE(readPicture(ck::makePicture(fx, QStringLiteral("ok.png"), 100, 100)).size(), QSize(100, 100));
+        QCOMPARE(readPicture(tk::makePicture(fx, QStringLiteral("ok.png"), 100, 100)).size(), QSize(100, 100));
     }
 
     void quantity_data()
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QFETCH(QString, stored);
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         const qint64 product = *productIdByName(QStringLiteral("Gaseosa"));
         const qint64 queso = *ingredientCodeByName(QStringLiteral("queso"));
         if (ok) {
@@ -183,7 +183,7 @@ private Q_SLOTS:
 
     void assignTwiceAndToAnother()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         const qint64 gaseosa = *productIdByName(QStringLiteral("Gaseosa"));
         const qint64 jugo = *productIdByName(QStringLiteral("jugo de naranja"));
         const qint64 hielo = *ingredientCodeByName(QStringLiteral("Tomate"));
@@ -201,14 +201,14 @@ private Q_SLOTS:
 
     void searchTakesWildcardsLiterally()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         QCOMPARE(searchIngredientNames(QStringLiteral("%")), QStringList());
         QCOMPARE(searchIngredientNames(QStringLiteral("PAN")), (QStringList{"Pan hamburguesa", "Pan perro"}));
     }
 
     void deleteAllProductsKeepsRecipes()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         fx.exec("INSERT INTO producto_has_ventas VALUES ('1', 1, 2)");
         const QString recipes = fx.value("SELECT COUNT(*) FROM producto_has_ingredientes");
         deleteAllProducts();
@@ -219,7 +219,7 @@ private Q_SLOTS:
 
     void deleteProductTakesItsRecipe()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         fx.exec("INSERT INTO producto_has_ventas VALUES ('1', 1, 2)");
         QVERIFY(deleteProduct(1));
         QCOMPARE(fx.value("SELECT COUNT(*) FROM producto_has_ingredientes WHERE producto_idproducto = 1"),

@@ -281,19 +281,6 @@ private Q_SLOTS:
         QCOMPARE(w->DBG->model()->rowCount(), 0);
     }
 
-    void navigation()
-    {
-        tk::Fixture fx(true);
-        auto* w = openCategories();
-        w->B7->click();
-        QCOMPARE(base().Q1.Text("Nombre"), QStringLiteral("Jugos"));
-        w->B3->click();
-        QCOMPARE(base().Q1.Text("Nombre"), QStringLiteral("Gaseosas"));
-        w->B2->click();
-        w->B5->click();
-        QCOMPARE(w->DBG->currentIndex().row(), 1);
-    }
-
     void roleRule()
     {
         tk::Fixture fx(true);
@@ -305,17 +292,6 @@ private Q_SLOTS:
         CurrentUser.role = QStringLiteral("Administrador");
         w->OpenScreen(0, QStringLiteral("Trivanta v1.1 - Categorias"));
         QCOMPARE(ck::shownControls(w, kAllControls), kAllControls);
-    }
-
-    void closeReleasesTheList()
-    {
-        tk::Fixture fx(true);
-        auto* w = openCategories();
-        fx.dialogs.answer(true);
-        w->close();
-        QCOMPARE(fx.dialogs.texts(), QStringList{"¿Desea cerrar Trivanta?"});
-        QCOMPARE(base().DSQ.DataSet(), nullptr);
-        QVERIFY(!base().Q1.Active());
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 
 using namespace trv;
 
@@ -276,19 +277,6 @@ private Q_SLOTS:
         QCOMPARE(w->DBG->model()->rowCount(), 0);
     }
 
-    void navigation()
-    {
-        tk::Fixture fx(true);
-        auto* w = openClients();
-        w->B7->click();
-        QCOMPARE(base().Q1.Text("CC"), QStringLiteral("1098765432"));
-        w->B4->click();
-        QCOMPARE(base().Q1.Text("CC"), QStringLiteral("52987654"));
-        w->B2->click();
-        w->B5->click();
-        QCOMPARE(w->DBG->currentIndex().row(), 1);
-    }
-
     void employeeKeepsEverything()
     {
         tk::Fixture fx(true);
@@ -301,16 +289,6 @@ private Q_SLOTS:
         typeClient(w, {"321", "Ana", "Paz", "300", "Calle"});
         w->B1->click();
         QCOMPARE(fx.dialogs.texts(), QStringList{"CLIENTE GUARDADO"});
-    }
-
-    void closeReleasesTheList()
-    {
-        tk::Fixture fx(true);
-        auto* w = openClients();
-        fx.dialogs.answer(true);
-        w->close();
-        QCOMPARE(base().DSQ.DataSet(), nullptr);
-        QVERIFY(!base().Q1.Active());
     }
 };
 

@@ -325,20 +325,6 @@ private Q_SLOTS:
         QCOMPARE(w->DBG->model()->rowCount(), 9);
     }
 
-    void navigation()
-    {
-        tk::Fixture fx(true);
-        auto* w = openProducts();
-        w->B8->click();
-        QCOMPARE(w->DBG->currentIndex().row(), 8);
-        w->B4->click();
-        QCOMPARE(w->DBG->currentIndex().row(), 7);
-        w->B3->click();
-        QCOMPARE(w->DBG->currentIndex().row(), 0);
-        w->B5->click();
-        QCOMPARE(base().Q1.Text("Nombre"), QStringLiteral("Hamburguesa doble"));
-    }
-
     void modifyWithRecipeChanges()
     {
         tk::Fixture fx(true);
@@ -592,19 +578,6 @@ private Q_SLOTS:
         CurrentUser = {QStringLiteral("admin"), QStringLiteral("Administrador"), QStringLiteral("1")};
         w->OpenScreen(0, QStringLiteral("Trivanta v1.1 - Productos"));
         QCOMPARE(ck::shownControls(w, kAllControls), kAllControls);
-    }
-
-    void closeReleasesTheList()
-    {
-        tk::Fixture fx(true);
-        auto* w = openProducts();
-        fx.dialogs.answer(false);
-        w->close();
-        QCOMPARE(base().DSQ.DataSet(), &base().Q1);
-        fx.dialogs.answer(true);
-        w->close();
-        QCOMPARE(base().DSQ.DataSet(), nullptr);
-        QVERIFY(!base().Q1.Active());
     }
 };
 

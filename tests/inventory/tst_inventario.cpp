@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <array>
 
@@ -511,21 +512,6 @@ private Q_SLOTS:
         for (const char* name : {"B2", "BGRAButton2", "B10", "B8", "E2", "CB1", "B9", "B13", "Ebajas", "B14"})
             QVERIFY2(tk::child<QWidget>(w, name)->isVisible(), name);
         QVERIFY(w->menuAction("MenuItem21")->isVisible());
-    }
-
-    void closeQuestionUnbindsList()
-    {
-        tk::Fixture fx(true);
-        TFinventario* w = ik::openScreen();
-        fx.dialogs.answer(false);
-        w->close();
-        QVERIFY(w->isVisible());
-        QCOMPARE(trv::base().DSQ.DataSet(), &trv::base().Q1);
-        fx.dialogs.answer(true);
-        w->close();
-        QCOMPARE(fx.dialogs.texts("ask"), QStringList({"¿Desea cerrar Trivanta?", "¿Desea cerrar Trivanta?"}));
-        QVERIFY(trv::base().DSQ.DataSet() == nullptr);
-        QVERIFY(!trv::base().Q1.Active());
     }
 };
 

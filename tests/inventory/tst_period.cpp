@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyledItemDelegate>
 
 namespace {
 QString state()

@@ -20,7 +20,7 @@ private slots:
     void openedModallyFromTheMenu()
     {
         tk::Fixture fx(true);
-        trv::wireShell();
+        trv::wirePeriphery();
         trv::CurrentUser = {"ana", "Administrador", "1"};
         auto* sale = trv::win<Tpuntodeventaproductos>();
         sale->StartSaleScreen(1, "Trivanta v1.1 - Punto de venta");

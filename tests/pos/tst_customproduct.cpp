@@ -4,7 +4,7 @@
 // to the stored rows and the stock a sale of it consumes.
 #include "testkit.h"
 
-#include "catalogue/barcode.h"
+#include "store/barcode.h"
 #include "pos/pventaproductos.h"
 #include "pos/uagregaring.h"
 #include "pos/upersonalizar.h"

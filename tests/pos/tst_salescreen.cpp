@@ -4,7 +4,7 @@
 #include "catalogue_gen.h"
 #include "testkit.h"
 
-#include "inventory/unotificar.h"
+#include "pos/unotificar.h"
 #include "pos/icons.h"
 #include "pos/pventaproductos.h"
 #include "pos/seleccionarcliente.h"
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>

@@ -1,5 +1,5 @@
 #include "pos/totals.h"
-#include "shell/controls.h"
+#include "store/regional.h"
 #include "store/errors.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "testkit.h"
+#include "domainkit.h"
 
 #include <QRandomGenerator>
 
@@ -9,7 +9,7 @@ class SettingsTest : public QObject {
 private Q_SLOTS:
     void readsMissingFileAsEmptyWithoutCreatingIt()
     {
-        tk::Fixture fx;
+        tk::Folder fx;
         QVERIFY(!QFile::exists(fx.path("Config.ini")));
         QCOMPARE(iniRead("inventario", "controlinv"), QString());
         QVERIFY(!QFile::exists(fx.path("Config.ini")));
@@ -18,7 +18,7 @@ private Q_SLOTS:
 
     void keyAndSectionIgnoreLetterCase()
     {
-        tk::Fixture fx;
+        tk::Folder fx;
         iniWrite("facturacion", "Pre", "A");
         QCOMPARE(iniRead("FACTURACION", "pre"), QString("A"));
         iniWrite("Facturacion", "PRE", "B");  // same key, written once
@@ -68,7 +68,7 @@ private Q_SLOTS:
 
     void writeIsOnDiskWhenItReturns()
     {
-        tk::Fixture fx;
+        tk::Folder fx;
         iniWrite("inventario", "controlinv", "A");
         iniWrite("inventario", "fechainv", "2026-12-14");
         QCOMPARE(fx.fileBytes("Config.ini"), QByteArray("[inventario]\ncontrolinv=A\nfechainv=2026-12-14\n"));
@@ -80,7 +80,7 @@ private Q_SLOTS:
 
     void unwritableFileGivesFileError()
     {
-        tk::Fixture fx;
+        tk::Folder fx;
         QDir().mkpath(fx.path("Config.ini"));  // a folder where the file should be
         QVERIFY_THROWS_EXCEPTION(FileError, iniWrite("a", "b", "c"));
     }

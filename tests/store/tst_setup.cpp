@@ -1,4 +1,4 @@
-#include "testkit.h"
+#include "domainkit.h"
 
 #include <QImageReader>
 
@@ -36,7 +36,7 @@ private Q_SLOTS:
         QVERIFY(num.readAll().startsWith("0000000000"));
 
         // A new installation has no users, no sales, an empty counter.
-        tk::Fixture fx;  // same code, its own folder
+        tk::Folder fx;  // same code, its own folder
         QCOMPARE(fx.value("SELECT count(*) FROM usuario"), QString("0"));
         QCOMPARE(fx.value("SELECT count(*) FROM consecutivo"), QString("0"));
     }
@@ -63,7 +63,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, table);
         QFETCH(QString, columns);
-        tk::Fixture fx;
+        tk::Folder fx;
         QStringList got;
         for (const QStringList& r : fx.rows(QString("PRAGMA table_info(%1)").arg(table)))
             got << r.at(1);
@@ -72,7 +72,7 @@ private Q_SLOTS:
 
     void storedFormsReadBack()
     {
-        tk::Fixture fx;
+        tk::Folder fx;
         fx.exec("INSERT INTO ingredientes VALUES (NULL,'Sal','0.5','2026-01-01','2026-02-01','Gramos');"
                 "INSERT INTO producto_has_ingredientes VALUES ('3','4','0.25');"
                 "INSERT INTO producto VALUES (NULL, 1, 'A', '1500', '', '');");
@@ -112,7 +112,7 @@ private Q_SLOTS:
 
     void demoBringsAMenuAndSettings()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         QCOMPARE(fx.value("SELECT count(*) FROM usuario"), QString("0"));
         QCOMPARE(fx.value("SELECT count(*) FROM categoria"), QString("6"));
         QCOMPARE(fx.value("SELECT count(*) FROM producto WHERE length(barcode) = 13"), QString("9"));
@@ -133,7 +133,7 @@ private Q_SLOTS:
     // ---- paths
     void pathsResolveInsideTheWorkingFolder()
     {
-        tk::Fixture fx;
+        tk::Folder fx;
         QCOMPARE(resolvePath("IMAGENES\\Iconos\\PIZZAS.JPG"), fx.path("imagenes/iconos/pizzas.jpg"));
         QCOMPARE(resolvePath("bd/comidas.sqlite"), fx.path("BD/comidas.sqlite"));
         QCOMPARE(resolvePath("imagenes\\iconos\\productos\\nuevo.png"), fx.path("imagenes/iconos/productos/nuevo.png"));
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
     void firstFreeNameCountsUp()
     {
-        tk::Fixture fx;
+        tk::Folder fx;
         QCOMPARE(firstFreeFileName("imagenes\\iconos\\productos\\", "Pizza", ".png"), QString("Pizza.png"));
         for (const char* f : {"imagenes/iconos/productos/Pizza.png", "imagenes/iconos/productos/pizza1.PNG"}) {
             QFile file(fx.path(f));

@@ -1,4 +1,4 @@
-#include "catalogue/barcode.h"
+#include "store/barcode.h"
 
 #include <QRandomGenerator>
 

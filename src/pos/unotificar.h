@@ -2,6 +2,7 @@
 // The remaining-stock window: after a sale, the stock left of every
 // ingredient the sale consumed. Its list lives as long as the program and is
 // emptied only by "Cerrar".
+#include "shell/gui.h"
 #include <QDialog>
 
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "shell/look.h"
 #include "shell/potranslator.h"
 #include "shell/pventas.h"

@@ -1,6 +1,6 @@
+#include "app/startup.h"
 #include "shell/dialogs.h"
 #include "shell/registry.h"
-#include "shell/startup.h"
 #include "store/backup.h"
 #include "store/ubase.h"
 
@@ -23,6 +23,7 @@ void wireApplication()
         if (Tbase* db = Tbase::instancePtr())
             backupAtFirstExitOfDay(*db);
     });
+    wirePeriphery();
 }
 
 } // namespace trv

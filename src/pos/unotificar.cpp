@@ -1,4 +1,4 @@
-#include "inventory/unotificar.h"
+#include "pos/unotificar.h"
 #include "shell/controls.h"
 #include "shell/guard.h"
 
