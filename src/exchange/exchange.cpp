@@ -1,5 +1,5 @@
 #include "exchange/exchange.h"
-#include "shell/controls.h"
+#include "store/regional.h"
 #include "store/errors.h"
 #include "store/paths.h"
 #include "store/settings.h"

@@ -1,12 +1,9 @@
 // Connects this subsystem's windows to the frame's menu, and what an import
-// changes to the sale screen.
+// changes on other screens.
 #include "exchange/uexportar.h"
-#include "pos/pventaproductos.h"
 #include "shell/registry.h"
 #include "shell/startup.h"
 #include "shell/workscreen.h"
-
-#include <QListWidget>
 
 namespace trv {
 
@@ -17,15 +14,12 @@ void wireExchange()
     };
     ExchangeEffects& e = exchangeEffects();
     e.CategoriesImported = [] {
-        if (auto* sale = WindowRegistry::find<Tpuntodeventaproductos>())
-            sale->LoadCategoryIcons();
+        if (frameActions().ProductsStateChanged)
+            frameActions().ProductsStateChanged();
     };
-    // The order summary is emptied and shows the next order number.
     e.SalesImported = [] {
-        if (auto* sale = WindowRegistry::find<Tpuntodeventaproductos>()) {
-            sale->LB1->clear();
-            sale->ShowOrderNumber();
-        }
+        if (frameActions().OrderNumberChanged)
+            frameActions().OrderNumberChanged();
     };
 }
 

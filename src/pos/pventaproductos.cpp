@@ -501,6 +501,9 @@ void Tpuntodeventaproductos::LoadReopenedOrder(const trv::ReopenedOrder& order)
         line.name = l.product;
         line.price = qRound(QLocale::c().toDouble(l.price));
         line.quantity = qRound(QLocale::c().toDouble(l.quantity));
+        // A custom product sells again as itself, never merged with another line.
+        line.custom = l.tempId > 0;
+        line.tempId = l.tempId;
         m_order.lines.append(line);
     }
     showLines(0);

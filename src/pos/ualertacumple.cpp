@@ -7,6 +7,7 @@
 #include "store/ubase.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QPushButton>

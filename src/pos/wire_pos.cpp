@@ -9,6 +9,8 @@
 #include "shell/startup.h"
 #include "shell/workscreen.h"
 
+#include <QListWidget>
+
 namespace trv {
 
 namespace {
@@ -27,6 +29,15 @@ void wirePos()
     reopenOnSaleScreen() = [](const ReopenedOrder& o) { win<Tpuntodeventaproductos>()->LoadReopenedOrder(o); };
     progressWindow() = {[](int maximum) { win<TFprogreso>()->Start(maximum); }, [] { win<TFprogreso>()->Step(); },
                         [] { win<TFprogreso>()->Finish(); }};
+    frameActions().OrderNumberChanged = [] {
+        if (auto* sale = WindowRegistry::find<Tpuntodeventaproductos>()) {
+            sale->LB1->clear();
+            sale->ShowOrderNumber();
+            // A client already chosen for the order stays in the summary.
+            if (sale->clientChosen())
+                sale->SetClient(sale->clientCedula());
+        }
+    };
     // The category icons follow the size the products screen hands on.
     frameActions().ProductsStateChanged = [] {
         if (auto* sale = WindowRegistry::find<Tpuntodeventaproductos>())

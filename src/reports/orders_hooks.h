@@ -12,6 +12,7 @@ struct ReopenedLine {
     QString product;   // product name
     QString price;     // unit price as stored
     QString quantity;  // units as stored
+    qint64 tempId = 0; // a custom product kept in productotemp: its id (0: a catalogue product)
 };
 
 // A stored order taken out of the stored sales, to stand on the sale screen as

@@ -245,7 +245,7 @@ ReopenedOrder reopenOrder(Tbase& db, const QString& number, const std::function<
         const StoredProduct p = productOfLine(db, storedValueText(l.at(0)));
         if (p.found) {
             const QString qtyText = storedValueText(l.at(1));
-            o.lines.append({p.name, p.price, qtyText});
+            o.lines.append({p.name, p.price, qtyText, p.custom ? p.id : 0});
             const double qty = l.at(1).typeId() == QMetaType::QString ? toDecimal(qtyText) : l.at(1).toDouble();
             db.Exec(p.custom ? QStringLiteral("UPDATE ingredientes SET cantidad = cantidad + "
                                               "(SELECT SUM(R.cantidad) FROM proingtemp AS R WHERE R.producto_idproducto = ? "

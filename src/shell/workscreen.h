@@ -39,6 +39,9 @@ struct FrameActions {
     // Runs when the products screen follows the window-state rule (the sale
     // screen redraws its category icons for the new size).
     std::function<void()> ProductsStateChanged;
+    // The stored order counter changed (preferences, an import of sales): the
+    // sale screen shows the next number again.
+    std::function<void()> OrderNumberChanged;
 };
 FrameActions& frameActions();
 

@@ -351,12 +351,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("before");  // SQL run first
         QTest::addColumn<int>("lines");
-        QTest::addColumn<QString>("next");
-        QTest::newRow("empty tables") << QString() << 40 << "41";
-        QTest::newRow("counter far ahead") << "INSERT INTO consecutivo VALUES (900)" << 40 << "41";
+        QTest::addColumn<qint64>("next");
+        QTest::newRow("empty tables") << QString() << 40 << qint64(41);
+        QTest::newRow("counter far ahead") << "INSERT INTO consecutivo VALUES (900)" << 40 << qint64(41);
         QTest::newRow("higher order stored")
-            << "INSERT INTO consecutivo VALUES (3); INSERT INTO ventas (cod) VALUES (100)" << 40 << "101";
-        QTest::newRow("file numbers above its line count") << "INSERT INTO consecutivo VALUES (3)" << -5 << "506";
+            << "INSERT INTO consecutivo VALUES (3); INSERT INTO ventas (cod) VALUES (100)" << 40 << qint64(101);
+        QTest::newRow("file numbers above its line count") << "INSERT INTO consecutivo VALUES (3)" << -5 << qint64(506);
     }
 
     void orderCounter()

@@ -234,6 +234,7 @@ private Q_SLOTS:
         auto* sale = win<Tpuntodeventaproductos>();
         sale->LB1->addItem(QStringLiteral("Orden de compra Nº: 1"));
         wireExchange();
+        wirePos();
         write(fx.path("v.CSV"), kSales);
         write(fx.path("pv.CSV"), kSold);
         auto* w = openMode(2);

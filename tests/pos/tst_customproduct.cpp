@@ -566,7 +566,7 @@ private Q_SLOTS:
         fillProduct(w, QStringLiteral("Perro naranja"), QStringLiteral("7000"), QStringLiteral("1"));
         fx.dialogs.answer(keep);
         w->b2->click();
-        QCOMPARE(fx.dialogs.texts("error"), QStringList{"disco lleno"});
+        QCOMPARE(fx.dialogs.texts("error"), QStringList{"Error de la base de datos. Detalle de SQLite: disco lleno"});
         QCOMPARE(fx.value("SELECT count(*) FROM productotemp"), QStringLiteral("0"));
         QCOMPARE(fx.value("SELECT count(*) FROM proingtemp"), QStringLiteral("0"));
         QCOMPARE(fx.value("SELECT count(*) FROM producto"), QStringLiteral("9"));

@@ -355,7 +355,7 @@ private Q_SLOTS:
         auto* sale = openSale();
         withList([&](TFRordenr* d) {
             d->B5->click();
-            QCOMPARE(fx.dialogs.texts(QStringLiteral("error")), QStringList{"ventas bloqueadas"});
+            QCOMPARE(fx.dialogs.texts(QStringLiteral("error")), QStringList{"Error de la base de datos. Detalle de SQLite: ventas bloqueadas"});
             QVERIFY(d->PG1->isHidden());
             QCOMPARE(d->model()->rowCount(), 3);
         });

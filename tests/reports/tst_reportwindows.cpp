@@ -7,6 +7,7 @@
 #include "reports/ureporteventa.h"
 #include "shell/guard.h"
 
+#include <QScrollArea>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>

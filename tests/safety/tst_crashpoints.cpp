@@ -39,15 +39,15 @@ SaleRecord demoSale(Tbase& db)
     s.ensureGenericClient = true;
     s.date = QDate(2026, 12, 14);
     s.time = QTime(12, 30, 0);
-    s.discount = QStringLiteral("0");
-    s.total = QStringLiteral("20000");
+    s.discount = 0;
+    s.total = 20000;
     s.sub = 16800;
     s.iva = 3200;
     s.payment = QStringLiteral("Efectivo");
-    s.paid = QStringLiteral("20000");
+    s.paid = 20000;
     s.change = 0;
-    s.lines = {{QStringLiteral("Hamburguesa sencilla"), QStringLiteral("8500"), QStringLiteral("2")},
-               {QStringLiteral("Gaseosa"), QStringLiteral("3000"), QStringLiteral("1")}};
+    s.lines = {{QStringLiteral("Hamburguesa sencilla"), 8500, 2},
+               {QStringLiteral("Gaseosa"), 3000, 1}};
     s.inventoryState = inventoryState();
     return s;
 }
@@ -216,7 +216,7 @@ QString sellsAgain(const QString& dir)
         }
         const qint64 before = db->Scalar(QStringLiteral("SELECT count(*) FROM ventas")).toLongLong();
         SaleRecord s = demoSale(*db);
-        s.lines = {{QStringLiteral("Arepa con queso"), QStringLiteral("4500"), QStringLiteral("1")}};
+        s.lines = {{QStringLiteral("Arepa con queso"), 4500, 1}};
         if (!checkStock(*db, s.lines).ok)
             return QStringLiteral("no stock");
         registerSale(*db, s);

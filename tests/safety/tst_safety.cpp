@@ -37,11 +37,11 @@ SaleRecord oneBurger()
     s.ensureGenericClient = true;
     s.date = QDate::currentDate();
     s.time = QTime(12, 0);
-    s.discount = "0";
-    s.total = "8500";
+    s.discount = 0;
+    s.total = 8500;
     s.payment = "Efectivo";
-    s.paid = "8500";
-    s.lines = {{"Hamburguesa sencilla", "8500", "1"}};
+    s.paid = 8500;
+    s.lines = {{"Hamburguesa sencilla", 8500, 1}};
     s.inventoryState = inventoryState();
     return s;
 }
@@ -78,7 +78,9 @@ private Q_SLOTS:
         openInventory(fx.db());
         g_saves.clear();
         fx.dialogs.answer(true);
-        offerCloseAtExit();
+        clearCloseSteps();
+        wireInventory();
+        runCloseSteps();
         QCOMPARE(g_saves, QStringList{"Config.ini"});
         QCOMPARE(iniRead("inventario", "controlinv"), QString("C"));
         QCOMPARE(iniRead("inventario", "fechainv"), QString());
