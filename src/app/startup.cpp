@@ -110,7 +110,8 @@ int runProgram(int argc, char** argv)
                                QStringLiteral("carpeta"));
     QCommandLineOption reportOpt(QStringLiteral("report"),
                                  QStringLiteral("Escribe un reporte sin abrir ventanas (con --out): sales, cash, credit, "
-                                                "best-sellers, products, recipes, menu, clients, barcodes."),
+                                                "best-sellers, products, recipes, menu, clients, barcodes, order (con --number), "
+                                                "weekly (la semana del día --from)."),
                                  QStringLiteral("nombre"));
     QCommandLineOption fromOpt(QStringLiteral("from"), QStringLiteral("Con --report: fecha inicial AAAA-MM-DD (por defecto la final)."),
                                QStringLiteral("fecha"));
@@ -119,13 +120,15 @@ int runProgram(int argc, char** argv)
     QCommandLineOption outOpt(QStringLiteral("out"),
                               QStringLiteral("Con --report: archivo de salida; el formato sigue la extensión (.pdf, .xlsx, .html, .csv)."),
                               QStringLiteral("archivo"));
+    QCommandLineOption numberOpt(QStringLiteral("number"), QStringLiteral("Con --report order: el número de la orden."),
+                                 QStringLiteral("N"));
     QCommandLineOption backupOpt(QStringLiteral("backup"),
                                  QStringLiteral("Copia la base de datos en el archivo nuevo indicado y la revisa."),
                                  QStringLiteral("archivo"));
     QCommandLineOption restoreOpt(QStringLiteral("restore"),
                                   QStringLiteral("Pone en su lugar un respaldo revisado; guarda aparte la base actual."),
                                   QStringLiteral("archivo"));
-    parser.addOptions({setupOpt, demoOpt, workOpt, reportOpt, fromOpt, toOpt, outOpt, backupOpt, restoreOpt});
+    parser.addOptions({setupOpt, demoOpt, workOpt, reportOpt, fromOpt, toOpt, outOpt, numberOpt, backupOpt, restoreOpt});
     parser.process(app);
     // Files named on the command line are relative to where it was typed.
     const QString launchDir = QDir::currentPath();
@@ -155,7 +158,7 @@ int runProgram(int argc, char** argv)
     if (parser.isSet(reportOpt)) {
         QString error;
         const int rc = runReportCommand({parser.value(reportOpt), parser.value(fromOpt), parser.value(toOpt),
-                                         outFile},
+                                         outFile, parser.value(numberOpt)},
                                         error);
         if (rc != 0)
             std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());

@@ -345,42 +345,6 @@ void PrintGrid::paintPage(int index, QPainter& p)
 
 // ---------------------------------------------------------------- files
 
-void writeDocumentPdf(PagedDocument& doc, const QString& file)
-{
-    QPdfWriter writer(file);
-    const int dpi = 300;
-    writer.setResolution(dpi);
-    writer.setTitle(doc.title());
-    writer.setCreator(QStringLiteral("Trivanta"));
-    writer.setPageLayout(doc.pageLayout());
-    const int pages = doc.paginate(dpi);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw FileError(QStringLiteral("No se puede escribir el archivo %1").arg(file));
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            writer.newPage();
-        painter.save();
-        doc.paintPage(i, painter);
-        painter.restore();
-    }
-    painter.end();
-    if (!QFileInfo::exists(file))
-        throw FileError(QStringLiteral("No se puede escribir el archivo %1").arg(file));
-}
-
-QImage loadReportLogo()
-{
-    const QString stored = QStringLiteral("Reporte.png");
-    if (!fileExists(stored))
-        throw FileError(QStringLiteral("No se encuentra el archivo \"%1\"").arg(stored));
-    QImageReader reader(resolvePath(stored));
-    const QImage img = reader.read();
-    if (img.isNull())
-        throw FileError(QStringLiteral("No se puede leer la imagen \"%1\": %2").arg(stored, reader.errorString()));
-    return img;
-}
-
 QString storedValueText(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())

@@ -5,6 +5,7 @@
 // further pages) and draws onto any paged device; the windows show the same
 // cells in a table view.
 #include "reports/paged.h"
+#include "reports/report.h"
 
 #include <QHash>
 #include <QImage>
@@ -102,13 +103,7 @@ private:
     double m_footHeight = 0;
 };
 
-// Writes every page of the document to a PDF file (laid out at 300 dpi with
-// the document's own page layout). FileError when the file cannot be written.
-void writeDocumentPdf(PagedDocument& doc, const QString& file);
 
-// The report logo "Reporte.png" of the working folder, read just before a
-// report is produced; FileError when it is missing or unreadable.
-QImage loadReportLogo();
 
 // Text of a stored value as the grids show it: whole numbers and texts as
 // stored, real numbers in their shortest form with a decimal comma, NULL empty.

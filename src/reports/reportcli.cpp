@@ -1,6 +1,8 @@
 #include "reports/reportcli.h"
 #include "reports/export.h"
+#include "reports/orders_ops.h"
 #include "reports/reportbook.h"
+#include "reports/weekly_ops.h"
 #include "store/ubase.h"
 
 #include <QDate>
@@ -15,13 +17,75 @@ bool isDate(const QString& s)
     static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     return re.match(s).hasMatch() && QDate::fromString(s, QStringLiteral("yyyy-MM-dd")).isValid();
 }
+
+
+// The printed grids: a stored order and the week's inventory, as PDF.
+int runGridCommand(const ReportCommand& cmd, QString& error)
+{
+    const bool order = cmd.name == QLatin1String("order");
+    bool ok = false;
+    const qint64 number = cmd.number.toLongLong(&ok);
+    if (order && (!ok || number <= 0)) {
+        error = QStringLiteral("Falta --number N: el número de la orden (entero mayor que cero)");
+        return 2;
+    }
+    if (!order && (!cmd.to.isEmpty() || !cmd.number.isEmpty())) {
+        error = QStringLiteral("El reporte \"weekly\" usa solo --from, un día de la semana");
+        return 2;
+    }
+    if (order && (!cmd.from.isEmpty() || !cmd.to.isEmpty())) {
+        error = QStringLiteral("El reporte \"order\" no usa fechas: quite --from y --to");
+        return 2;
+    }
+    if (!cmd.from.isEmpty() && !isDate(cmd.from)) {
+        error = QStringLiteral("Fecha no válida \"%1\": use AAAA-MM-DD").arg(cmd.from);
+        return 2;
+    }
+    if (!cmd.out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        error = QStringLiteral("El reporte \"%1\" se escribe solo en PDF: use --out ARCHIVO.pdf").arg(cmd.name);
+        return 2;
+    }
+    try {
+        std::unique_ptr<Tbase> own;
+        Tbase* db = Tbase::instancePtr();
+        if (!db) {
+            own = std::make_unique<Tbase>();
+            db = own.get();
+        }
+        if (order) {
+            if (db->Scalar(QStringLiteral("SELECT 1 FROM ventas WHERE cod = ?"), {number}).isNull()) {
+                error = QStringLiteral("ORDEN NO ENCONTRADA");
+                return 1;
+            }
+            writePdf(*buildOrderDocument(*db, number, QStringLiteral("REPORTE ORDEN DE COMPRA"), loadReportLogo()), cmd.out);
+        } else {
+            const QDate day = cmd.from.isEmpty() ? QDate::currentDate()
+                                                 : QDate::fromString(cmd.from, QStringLiteral("yyyy-MM-dd"));
+            const QImage logo = loadReportLogo();
+            auto grid = buildWeeklyGridOfWeek(*db, day);
+            grid->setLogo(logo);
+            writePdf(*grid, cmd.out);
+        }
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 int runReportCommand(const ReportCommand& cmd, QString& error)
 {
+    if (cmd.name == QLatin1String("order") || cmd.name == QLatin1String("weekly")) {
+        if (cmd.out.isEmpty()) {
+            error = QStringLiteral("Falta --out ARCHIVO.pdf");
+            return 2;
+        }
+        return runGridCommand(cmd, error);
+    }
     if (!reportNames().contains(cmd.name)) {
         error = QStringLiteral("Reporte desconocido \"%1\"; los reportes son: %2")
-                    .arg(cmd.name, reportNames().join(QStringLiteral(", ")));
+                    .arg(cmd.name, (reportNames() << QStringLiteral("order") << QStringLiteral("weekly")).join(QStringLiteral(", ")));
         return 2;
     }
     const bool dated = reportTakesDates(cmd.name);

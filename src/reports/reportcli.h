@@ -1,6 +1,8 @@
 #pragma once
 // Producing a report without windows, for the command line:
 //   trivanta --workdir DIR --report NAME [--from YYYY-MM-DD --to YYYY-MM-DD] --out FILE
+//   trivanta --workdir DIR --report order --number N --out FILE.pdf
+//   trivanta --workdir DIR --report weekly [--from YYYY-MM-DD] --out FILE.pdf
 #include <QString>
 
 namespace trv {
@@ -10,6 +12,7 @@ struct ReportCommand {
     QString from;   // empty: not given
     QString to;
     QString out;
+    QString number; // the stored order of "order"
 };
 
 // Writes the report to `out` in the format of its extension, using the data

@@ -2,6 +2,7 @@
 // document with its merges, taking an order back in one transaction, deleting.
 #include "orderskit.h"
 
+#include "reports/export.h"
 #include "reports/orders_ops.h"
 
 #include <QProcess>
@@ -149,7 +150,7 @@ private Q_SLOTS:
         ok::addOrders(fx);
         const auto g = buildOrderDocument(fx.db(), 5, QStringLiteral("REPORTE ORDEN DE COMPRA"), loadReportLogo());
         const QString file = qEnvironmentVariableIsSet("TRV_KEEP_PDF") ? qEnvironmentVariable("TRV_KEEP_PDF") + QStringLiteral("/orden.pdf") : fx.path(QStringLiteral("orden.pdf"));
-        writeDocumentPdf(*g, file);
+        writePdf(*g, file);
         QCOMPARE(g->paginate(300), 1);
         const QString text = pdfText(file);
         for (const char* s : {"ORDEN DE COMPRA", "Orden de compra Nº", "Laura", "Gómez", "PRODUCTOS", "Hamburguesa sencilla",

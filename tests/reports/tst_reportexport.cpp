@@ -62,6 +62,8 @@ private Q_SLOTS:
     void commandErrors_data();
     void commandErrors();
     void commandWritesEachFormat();
+    void gridCommands_data();
+    void gridCommands();
     void commandMissingLogo();
     void programOnTheCommandLine();
 };
@@ -162,7 +164,7 @@ void ReportExportTest::commandErrors_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown report") << "ventas" << "" << "" << "x.pdf" << 2
                                     << "Reporte desconocido \"ventas\"; los reportes son: sales, cash, credit, "
-                                       "best-sellers, products, recipes, menu, clients, barcodes";
+                                       "best-sellers, products, recipes, menu, clients, barcodes, order, weekly";
     QTest::newRow("impossible date") << "sales" << "2026-02-30" << "2026-03-01" << "x.pdf" << 2
                                      << "Fecha no válida \"2026-02-30\": use AAAA-MM-DD";
     QTest::newRow("date with slashes") << "cash" << "2026-03-01" << "2026/03/10" << "x.pdf" << 2
@@ -191,9 +193,52 @@ void ReportExportTest::commandErrors()
     const QStringList before = entries(fx.dir.path());
     QString error;
     const QString file = out.isEmpty() ? out : fx.path(out);
-    QCOMPARE(runReportCommand({name, from, to, file}, error), rc);
+    QCOMPARE(runReportCommand({name, from, to, file, QString()}, error), rc);
     QCOMPARE(error, message.contains(QLatin1String("%1")) ? message.arg(fx.dir.path()) : message);
     QCOMPARE(entries(fx.dir.path()), before);
+}
+
+// The printed grids from the command line: a stored order by its number and
+// the inventory of a week, both as PDF only.
+void ReportExportTest::gridCommands_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<QString>("message");  // or, on success, a text of the first page
+    QTest::newRow("order") << "order" << "" << "2" << "o.pdf" << 0 << "Orden de compra Nº";
+    QTest::newRow("weekly") << "weekly" << "2026-03-04" << "" << "w.pdf" << 0 << "Ingredientes";
+    QTest::newRow("order without number") << "order" << "" << "" << "o.pdf" << 2
+                                          << "Falta --number N: el número de la orden (entero mayor que cero)";
+    QTest::newRow("order not stored") << "order" << "" << "99" << "o.pdf" << 1 << "ORDEN NO ENCONTRADA";
+    QTest::newRow("order as spreadsheet") << "order" << "" << "2" << "o.xlsx" << 2
+                                          << "El reporte \"order\" se escribe solo en PDF: use --out ARCHIVO.pdf";
+    QTest::newRow("weekly bad date") << "weekly" << "2026-13-01" << "" << "w.pdf" << 2
+                                     << "Fecha no válida \"2026-13-01\": use AAAA-MM-DD";
+}
+
+void ReportExportTest::gridCommands()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, from);
+    QFETCH(QString, number);
+    QFETCH(QString, out);
+    QFETCH(int, rc);
+    QFETCH(QString, message);
+    tk::Fixture& fx = shop();
+    const QString file = fx.path(out);
+    QFile::remove(file);
+    QString error;
+    QCOMPARE(runReportCommand({name, from, QString(), file, number}, error), rc);
+    if (rc != 0) {
+        QCOMPARE(error, message);
+        QVERIFY(!QFile::exists(file));
+        return;
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(rk::pdfPages(file).value(0).contains(message));
 }
 
 void ReportExportTest::commandWritesEachFormat()
@@ -202,7 +247,7 @@ void ReportExportTest::commandWritesEachFormat()
     for (const QString& ext : {QStringLiteral("pdf"), QStringLiteral("xlsx"), QStringLiteral("html"), QStringLiteral("csv")}) {
         QString error;
         const QString file = fx.path(QStringLiteral("cli-ventas.") + ext);
-        QCOMPARE(runReportCommand({QStringLiteral("sales"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"), file},
+        QCOMPARE(runReportCommand({QStringLiteral("sales"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"), file, QString()},
                                   error),
                  0);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -214,7 +259,7 @@ void ReportExportTest::commandWritesEachFormat()
     // A lone --to is a one-day report.
     QString error;
     const QString day = fx.path(QStringLiteral("cli-dia.csv"));
-    QCOMPARE(runReportCommand({QStringLiteral("sales"), QString(), QStringLiteral("2026-03-05"), day}, error), 0);
+    QCOMPARE(runReportCommand({QStringLiteral("sales"), QString(), QStringLiteral("2026-03-05"), day, QString()}, error), 0);
     const QString csv = QString::fromUtf8(fx.fileBytes(QStringLiteral("cli-dia.csv")));
     QVERIFY(csv.contains(QStringLiteral("\r\n2,Luis Pérez,80100,2026-03-05,")));
     QVERIFY(!csv.contains(QStringLiteral("2026-03-01")));
@@ -226,12 +271,12 @@ void ReportExportTest::commandMissingLogo()
     tk::Fixture fx;
     QFile::remove(fx.path(QStringLiteral("Reporte.png")));
     QString error;
-    QCOMPARE(runReportCommand({QStringLiteral("clients"), QString(), QString(), fx.path(QStringLiteral("c.pdf"))}, error), 1);
+    QCOMPARE(runReportCommand({QStringLiteral("clients"), QString(), QString(), fx.path(QStringLiteral("c.pdf")), QString()}, error), 1);
     QCOMPARE(error, QStringLiteral("No se encuentra el archivo \"Reporte.png\""));
     QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("c.pdf"))));
     fx.exec(QStringLiteral("DROP TABLE cliente"));
     QVERIFY(QFile::copy(QStringLiteral(":/trivanta/trivanta.png"), fx.path(QStringLiteral("Reporte.png"))));
-    QCOMPARE(runReportCommand({QStringLiteral("clients"), QString(), QString(), fx.path(QStringLiteral("c.pdf"))}, error), 1);
+    QCOMPARE(runReportCommand({QStringLiteral("clients"), QString(), QString(), fx.path(QStringLiteral("c.pdf")), QString()}, error), 1);
     QCOMPARE(error, QStringLiteral("no such table: cliente"));
     QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("c.pdf"))));
 }

@@ -2,6 +2,7 @@
 // records and write-offs, its two header rows with their merges, the dialog
 // and the report window, and the printed pages with the header rows repeated.
 #include "testkit.h"
+#include "reports/export.h"
 
 #include "reports/orders_hooks.h"
 #include "reports/printgridview.h"
@@ -165,7 +166,7 @@ private Q_SLOTS:
         auto g = buildWeeklyGrid(fx.db(), QDate(2013, 2, 4), QDate(2013, 2, 10));
         g->setLogo(loadReportLogo());
         const QString file = qEnvironmentVariableIsSet("TRV_KEEP_PDF") ? qEnvironmentVariable("TRV_KEEP_PDF") + QStringLiteral("/semanal.pdf") : fx.path(QStringLiteral("semanal.pdf"));
-        writeDocumentPdf(*g, file);
+        writePdf(*g, file);
         const int pages = g->paginate(300);
         QVERIFY(pages >= 4);
         QCOMPARE(pdfPages(file), pages);
