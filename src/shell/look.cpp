@@ -65,6 +65,26 @@ TFacerca QLabel, TFacerca QLabel[link="true"] { color: rgb(140, 70, 0); }
 TFacerca QLabel[large="true"] { font-size: 20px; font-weight: bold; }
 TFacerca QLabel[link="true"][hover="true"] { color: rgb(0, 0, 255); text-decoration: line-through; }
 QToolTip { color: white; background: #3b2a1e; border: none; padding: 4px; }
+/* The cashier's windows and every message box: controls a finger can hit
+   (at least 44 px tall) and text read at arm's length. */
+Tpuntodeventaproductos QPushButton, Tpuntodeventaproductos QLineEdit,
+TFApro QPushButton, TFApro QLineEdit,
+TFormseleccionarcliente QPushButton, TFormseleccionarcliente QLineEdit,
+TFPersonalizar QPushButton, TFPersonalizar QLineEdit,
+TFAgregarIng QPushButton, TFAgregarIng QLineEdit,
+TNotificar QPushButton, TFRepVentas QPushButton, TFRepVentas QDateEdit,
+TFRepoteInve QPushButton, TFRepoteInve QDateEdit,
+QMessageBox QPushButton { min-height: 44px; }
+Tpuntodeventaproductos QRadioButton, Tpuntodeventaproductos QCheckBox,
+TFPersonalizar QRadioButton, TFPersonalizar QCheckBox,
+TFRepVentas QRadioButton, TFRepVentas QCheckBox { min-height: 44px; }
+Tpuntodeventaproductos QRadioButton::indicator, Tpuntodeventaproductos QCheckBox::indicator,
+TFRepVentas QRadioButton::indicator, TFRepVentas QCheckBox::indicator { width: 22px; height: 22px; }
+TFApro QListWidget::item, TFormseleccionarcliente QListWidget::item,
+TFPersonalizar QListWidget::item, TFAgregarIng QListWidget::item,
+TNotificar QListWidget::item { min-height: 44px; }
+QMessageBox QPushButton { min-width: 110px; font-size: 15px; }
+QMessageBox QLabel#qt_msgbox_label { font-size: 16px; }
 )"));
 }
 
