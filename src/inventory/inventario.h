@@ -15,6 +15,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 namespace trv {
 class TDateField;
 }
@@ -97,12 +98,16 @@ protected:
 private:
     void E0Change();
     void buildContent();
+    void buildLegend(QVBoxLayout* list, QWidget* parent);
+    void updateLegend();
     void fillFromList();
     void clearEditFields(bool withUnit);
     bool listHasRow() const;
     void setEditFieldsEnabled(bool on);
 
     TIngredientListModel* m_model;
+    QLabel* m_legendWarning = nullptr;
+    QLabel* m_legendAlert = nullptr;
     QFrame* m_editPanel;
     QWidget* m_writeOffPanel;
     QList<QWidget*> m_editorOnly;   // hidden for the role "Empleado"
