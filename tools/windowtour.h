@@ -124,9 +124,11 @@ public:
                 missed << QString::fromLatin1(name);
                 continue;
             }
+            // A selected row (on the ingredients screen, one in a stock colour).
+            const int row = which == Screen::Ingredients ? 3 : 1;
             if (auto* grid = to->findChild<QTableView*>(QStringLiteral("DBG")); grid && grid->model()
-                && grid->model()->rowCount() > 1)
-                grid->selectRow(1);
+                && grid->model()->rowCount() > row)
+                grid->selectRow(row);
             show(QString::fromLatin1(name), to);
             if (which == Screen::Ingredients)
                 open(QStringLiteral("inventario_detalle_bajas"), [] { win<TFdetallebajas>()->ShowWriteOffs(1); });

@@ -240,16 +240,8 @@ void TFinventario::buildContent()
                                                      QStringLiteral("Borrar todos los ingrediente")}});
 
     // Stock colours are the rows' own; the name takes the room left and the
-    // other columns fit their contents.
+    // other columns fit their contents (fitGridColumns, by the list side).
     DBG->setAlternatingRowColors(false);
-    DBG->horizontalHeader()->setStretchLastSection(false);
-    connect(m_model, &QAbstractItemModel::modelReset, DBG, [this] {
-        QHeaderView* hh = DBG->horizontalHeader();
-        for (int col = 0; col < m_model->columnCount(); ++col) {
-            const bool name = m_model->headerData(col, Qt::Horizontal).toString() == QLatin1String("Nombre");
-            hh->setSectionResizeMode(col, name ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-        }
-    });
     DBG->viewport()->installEventFilter(m_model);
     DBG->setItemDelegate(new StockRowDelegate(m_model, DBG));
 
@@ -268,6 +260,7 @@ void TFinventario::buildContent()
         buildEditPanel(c, QStringLiteral("PanelIngrediente"), QStringLiteral("Agregar / modificar ingrediente"));
     m_editPanel = panel.frame;
     BGRALabel1 = panel.heading;
+    BGRALabel1->setWordWrap(true);  // the panel is narrow beside the grid
     QFormLayout* form = panel.form;
     E2 = hintedEdit(m_editPanel, QStringLiteral("E2"), QStringLiteral("Nombre Del Ingrediente"), 30);
     filterChars(E2, [](QChar ch) {
@@ -339,7 +332,7 @@ void TFinventario::buildContent()
     auto* rightBox = new QWidget(c);
     rightBox->setObjectName(QStringLiteral("PanelDerecho"));
     rightBox->setLayout(right);
-    rightBox->setFixedWidth(360);
+    rightBox->setFixedWidth(300);
     right->setContentsMargins(0, 0, 0, 0);
     h->addWidget(rightBox);
 

@@ -160,7 +160,96 @@ public:
     using QProxyStyle::polish;
 };
 
+// Keeps a grid's columns at their contents' width, the name column taking
+// the room left.
+class ColumnFitter : public QObject {
+public:
+    explicit ColumnFitter(QTableView* grid) : QObject(grid), m_grid(grid)
+    {
+        grid->viewport()->installEventFilter(this);
+        grid->horizontalHeader()->setStretchLastSection(false);
+        watch();
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            later();
+        return false;
+    }
+
+private:
+    // Follows the model the grid shows now.
+    void watch()
+    {
+        QAbstractItemModel* m = m_grid->model();
+        if (m == m_model)
+            return;
+        for (const QMetaObject::Connection& c : m_connections)
+            disconnect(c);
+        m_connections.clear();
+        m_model = m;
+        if (!m)
+            return;
+        auto go = [this] { later(); };
+        m_connections << connect(m, &QAbstractItemModel::modelReset, this, go)
+                      << connect(m, &QAbstractItemModel::layoutChanged, this, go)
+                      << connect(m, &QAbstractItemModel::rowsInserted, this, go)
+                      << connect(m, &QAbstractItemModel::dataChanged, this, go)
+                      << connect(m, &QAbstractItemModel::headerDataChanged, this, go);
+        later();
+    }
+    void later()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_pending = false;
+            fit();
+        }, Qt::QueuedConnection);
+    }
+    void fit()
+    {
+        watch();
+        QAbstractItemModel* m = m_grid->model();
+        if (!m || m->columnCount() == 0)
+            return;
+        QHeaderView* h = m_grid->horizontalHeader();
+        const int n = m->columnCount();
+        int stretch = n - 1;
+        for (int c = 0; c < n; ++c) {
+            if (m->headerData(c, Qt::Horizontal).toString() == QLatin1String("Nombre"))
+                stretch = c;
+        }
+        int used = 0;
+        QList<int> widths(n, 0);
+        for (int c = 0; c < n; ++c) {
+            h->setSectionResizeMode(c, QHeaderView::Interactive);
+            if (h->isSectionHidden(c))
+                continue;
+            widths[c] = std::max(static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(c), h->sectionSizeHint(c));
+            if (c != stretch)
+                used += widths[c];
+        }
+        widths[stretch] = std::max(widths[stretch], m_grid->viewport()->width() - used);
+        for (int c = 0; c < n; ++c) {
+            if (!h->isSectionHidden(c) && h->sectionSize(c) != widths[c])
+                h->resizeSection(c, widths[c]);
+        }
+    }
+
+    QTableView* m_grid;
+    QAbstractItemModel* m_model = nullptr;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_pending = false;
+};
+
 } // namespace
+
+void fitGridColumns(QTableView* grid)
+{
+    new ColumnFitter(grid);
+}
 
 bool isCashierWindow(const QWidget* w)
 {

@@ -2,6 +2,7 @@
 #include <QColor>
 
 class QApplication;
+class QTableView;
 class QWidget;
 
 namespace trv {
@@ -17,6 +18,13 @@ inline constexpr int kTouchSize = 44;
 // pickers, the custom product, the remaining stock, the sales dates) or to a
 // message box.
 bool isCashierWindow(const QWidget* w);
+
+// Sizes the grid's columns to their contents (titles and the rows in view)
+// and gives the room left to the column titled "Nombre" (the last column when
+// none is), which never gets narrower than its contents: nothing is cut, and
+// a grid wider than its place scrolls sideways. Follows the grid's size and
+// its model's changes.
+void fitGridColumns(QTableView* grid);
 
 // The colours of the ingredient stock levels, on the grid and in its legend.
 struct StockColours {

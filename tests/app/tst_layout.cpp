@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 
 using namespace trv;
@@ -74,6 +75,12 @@ QStringList faults(const QString& name, QWidget* w)
                     break;
             }
         }
+        // A label's text is cut when the label is narrower than its text
+        // (labels that wrap, or that are meant to show only what fits, aside).
+        if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap() && !l->text().isEmpty()
+                                               && l->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored
+                                               && l->width() < l->sizeHint().width())
+            fault(QStringLiteral("%1 cuts its text (%2 of %3 px)").arg(id).arg(l->width()).arg(l->sizeHint().width()));
         if (!cashier)
             continue;
         if (touchControl(c) && c->height() < kTouchSize)
