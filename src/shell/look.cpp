@@ -71,6 +71,7 @@ QListWidget[categories="true"], QListWidget[summary="true"] { font-size: %10px; 
 QListWidget[touch="true"] { font-size: %3px; }
 QLabel[heading="true"] { font-size: %11px; }
 QListWidget::item { min-height: %2px; }
+QStatusBar, QStatusBar QLabel, QMenuBar { font-size: 13px; }
 )")
         .arg(px(13, s)).arg(px(kTouchSize, s)).arg(px(15, s)).arg(px(60, s)).arg(px(22, s)).arg(px(96, s))
         .arg(px(16, s)).arg(px(18, s)).arg(px(24, s)).arg(px(14, s)).arg(px(18, s)).arg(px(30, s)).arg(px(34, s));
@@ -158,6 +159,13 @@ public:
             sizeRows(t, windowScale(t));
     }
     using QProxyStyle::polish;
+    // Message boxes show their kind with a larger icon.
+    int pixelMetric(PixelMetric m, const QStyleOption* o = nullptr, const QWidget* w = nullptr) const override
+    {
+        if (m == PM_MessageBoxIconSize)
+            return 48;
+        return QProxyStyle::pixelMetric(m, o, w);
+    }
 };
 
 // Keeps a grid's columns at their contents' width, the name column taking
