@@ -159,13 +159,6 @@ public:
             sizeRows(t, windowScale(t));
     }
     using QProxyStyle::polish;
-    // Message boxes show their kind with a larger icon.
-    int pixelMetric(PixelMetric m, const QStyleOption* o = nullptr, const QWidget* w = nullptr) const override
-    {
-        if (m == PM_MessageBoxIconSize)
-            return 48;
-        return QProxyStyle::pixelMetric(m, o, w);
-    }
 };
 
 // Keeps a grid's columns at their contents' width, the name column taking
