@@ -125,6 +125,74 @@ private Q_SLOTS:
               "categorias"})
             QVERIFY2(tour.visited.contains(QLatin1String(name)), name);
     }
+
+    // Message boxes show the icon of their kind, the text as written and
+    // touch-size buttons.
+    void messageBoxes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("info") << "info" << int(QMessageBox::Information) << 1;
+        QTest::newRow("ask") << "ask" << int(QMessageBox::Question) << 2;
+        QTest::newRow("error") << "error" << int(QMessageBox::Critical) << 1;
+    }
+    void messageBoxes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, icon);
+        QFETCH(int, buttons);
+        const QString text = QStringLiteral("VENTA REALIZADA\r\nCAMBIO = 8000 <b>");
+        int shownIcon = -1;
+        QString shownText;
+        QList<int> heights;
+        tk::whenModal([&](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            QVERIFY(box);
+            shownIcon = int(box->icon());
+            shownText = box->text();
+            for (QAbstractButton* b : box->buttons())
+                heights << b->height();
+        });
+        QtDialogs real;
+        if (kind == QLatin1String("info"))
+            real.Info(text);
+        else if (kind == QLatin1String("ask"))
+            QVERIFY(!real.Ask(text));
+        else
+            real.Error(text);
+        QCOMPARE(shownIcon, icon);
+        QCOMPARE(shownText, text);
+        QCOMPARE(heights.size(), buttons);
+        for (int h : heights)
+            QVERIFY2(h >= kTouchSize, qPrintable(QString::number(h)));
+    }
+
+    // On a large screen the sale screen's fonts, rows and picture tiles grow
+    // with the window, and come back at the normal size.
+    void saleScreenGrowsWithTheWindow()
+    {
+        tk::Fixture fx(true);
+        CurrentUser = {QStringLiteral("ana"), QStringLiteral("Administrador"), QStringLiteral("1")};
+        auto* sale = win<Tpuntodeventaproductos>();
+        sale->StartSaleScreen(1, QStringLiteral("Trivanta"));
+        sale->AddProductLine(QStringLiteral("Gaseosa"), 1);
+        QTest::qWait(50);  // the screen's own showing (maximised) first
+        auto measure = [&](const QSize& size) {
+            sale->setGeometry(QRect(QPoint(0, 0), size));
+            QTest::qWait(50);
+            return QList<int>{sale->editbuscar->fontInfo().pixelSize(), sale->SG1->rowHeight(0),
+                              sale->LV1->iconSize().width(), sale->b2->height()};
+        };
+        const QList<int> normal = measure(QSize(1024, 768));
+        const QList<int> large = measure(QSize(1920, 1080));
+        const QList<int> back = measure(QSize(1024, 768));
+        QCOMPARE(normal[1], kTouchSize);
+        QCOMPARE(normal[2], 100);
+        for (int i = 0; i < normal.size(); ++i)
+            QVERIFY2(large[i] > normal[i], qPrintable(QStringLiteral("measure %1: %2 / %3 (%4x%5 shown %6)").arg(i).arg(normal[i]).arg(large[i]).arg(sale->width()).arg(sale->height()).arg(sale->isVisible())));
+        QCOMPARE(back, normal);
+    }
 };
 
 QTEST_MAIN(LayoutTest)
