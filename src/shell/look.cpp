@@ -123,7 +123,8 @@ public:
         if (old.isValid() && qFuzzyCompare(old.toDouble(), scale))
             return;
         w->setProperty("trvScale", scale);
-        w->setStyleSheet(scaledSheet(scale));
+        if (const QString sheet = scaledSheet(scale); sheet != w->styleSheet())
+            w->setStyleSheet(sheet);
         for (QTableView* t : w->findChildren<QTableView*>())
             sizeRows(t, scale);
         for (QListView* l : w->findChildren<QListView*>())
