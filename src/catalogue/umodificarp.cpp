@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -109,6 +110,16 @@ bool TFModificarP::eventFilter(QObject* o, QEvent* e)
 {
     if (o == Label3 && e->type() == QEvent::MouseButtonPress) {
         guarded([this] { ToggleHelp(); });
+        return true;
+    }
+    // The short form shows as much of the first line as fits and ends it
+    // with an ellipsis, so that the cut is seen and invites the click.
+    if (o == Label3 && e->type() == QEvent::Paint && Label3->maximumHeight() != kHelpTall) {
+        QPainter p(Label3);
+        const QRect r = Label3->contentsRect();
+        p.setPen(Label3->palette().color(QPalette::WindowText));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                   Label3->fontMetrics().elidedText(Label3->text(), Qt::ElideRight, r.width()));
         return true;
     }
     return QDialog::eventFilter(o, e);

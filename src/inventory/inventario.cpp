@@ -6,6 +6,7 @@
 #include "shell/dialogs.h"
 #include "shell/guard.h"
 #include "shell/listkit.h"
+#include "shell/look.h"
 #include "shell/registry.h"
 #include "store/paths.h"
 #include "store/text.h"
@@ -22,8 +23,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -156,9 +159,9 @@ QVariant TIngredientListModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         switch (rowLevel(index.row())) {
         case StockLevel::Warning:
-            return QColor(Qt::yellow);
+            return warningColours().background;
         case StockLevel::Alert:
-            return QColor(Qt::red);
+            return alertColours().background;
         case StockLevel::None:
             return QVariant();
         }
@@ -166,9 +169,9 @@ QVariant TIngredientListModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         switch (rowLevel(index.row())) {
         case StockLevel::Warning:
-            return QColor(Qt::black);
+            return warningColours().text;
         case StockLevel::Alert:
-            return QColor(Qt::white);
+            return alertColours().text;
         case StockLevel::None:
             return QVariant();
         }
@@ -194,6 +197,42 @@ QVariant TIngredientListModel::headerData(int section, Qt::Orientation orientati
 }
 
 // ---------------------------------------------------------------- screen
+
+namespace {
+
+// The selected row keeps its stock colour and is framed in the selection
+// colour instead of being filled with it.
+class StockRowDelegate : public QStyledItemDelegate {
+public:
+    StockRowDelegate(TIngredientListModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!(option.state & QStyle::State_Selected) || m_model->rowLevel(index.row()) == StockLevel::None) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_Selected;
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        const QRect r = option.rect;
+        const QColor frame = option.palette.color(QPalette::Highlight);
+        const int w = 3;
+        painter->save();
+        painter->fillRect(QRect(r.left(), r.top(), r.width(), w), frame);
+        painter->fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), frame);
+        if (index.column() == 0)
+            painter->fillRect(QRect(r.left(), r.top(), w + 3, r.height()), frame);
+        if (index.column() == index.model()->columnCount() - 1)
+            painter->fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), frame);
+        painter->restore();
+    }
+
+private:
+    TIngredientListModel* m_model;
+};
+
+} // namespace
 
 TFinventario::TFinventario(QWidget* parent) : TListScreen(trv::Screen::Ingredients, parent)
 {
@@ -228,23 +267,17 @@ void TFinventario::buildContent()
                                                      QStringLiteral("Borrar todos los ingrediente")}});
 
     // Stock colours are the rows' own; the name takes the room left and the
-    // other columns fit their contents.
+    // other columns fit their contents (fitGridColumns, by the list side).
     DBG->setAlternatingRowColors(false);
-    DBG->horizontalHeader()->setStretchLastSection(false);
-    connect(m_model, &QAbstractItemModel::modelReset, DBG, [this] {
-        QHeaderView* hh = DBG->horizontalHeader();
-        for (int col = 0; col < m_model->columnCount(); ++col) {
-            const bool name = m_model->headerData(col, Qt::Horizontal).toString() == QLatin1String("Nombre");
-            hh->setSectionResizeMode(col, name ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-        }
-    });
     DBG->viewport()->installEventFilter(m_model);
+    DBG->setItemDelegate(new StockRowDelegate(m_model, DBG));
 
     ProgressBar1 = new QProgressBar(c);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setFormat(QStringLiteral("%v / %m"));
     ProgressBar1->hide();
     list->insertWidget(list->indexOf(DBG) + 1, ProgressBar1);
+    buildLegend(list, c);
     h->addLayout(list, 1);
 
     // ---- right: edit panel, inventory period, write-offs
@@ -254,6 +287,7 @@ void TFinventario::buildContent()
         buildEditPanel(c, QStringLiteral("PanelIngrediente"), QStringLiteral("Agregar / modificar ingrediente"));
     m_editPanel = panel.frame;
     BGRALabel1 = panel.heading;
+    BGRALabel1->setWordWrap(true);  // the panel is narrow beside the grid
     QFormLayout* form = panel.form;
     E2 = hintedEdit(m_editPanel, QStringLiteral("E2"), QStringLiteral("Nombre Del Ingrediente"), 30);
     filterChars(E2, [](QChar ch) {
@@ -325,7 +359,7 @@ void TFinventario::buildContent()
     auto* rightBox = new QWidget(c);
     rightBox->setObjectName(QStringLiteral("PanelDerecho"));
     rightBox->setLayout(right);
-    rightBox->setFixedWidth(360);
+    rightBox->setFixedWidth(300);
     right->setContentsMargins(0, 0, 0, 0);
     h->addWidget(rightBox);
 
@@ -358,6 +392,37 @@ void TFinventario::PrepareOpening()
     DE2->setToday();
     setEditFieldsEnabled(true);
     ListIngredients();
+    updateLegend();
+}
+
+// The stock colours under the list, with the limits the settings file has.
+void TFinventario::buildLegend(QVBoxLayout* list, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* caption = new QLabel(QStringLiteral("Existencias:"), parent);
+    caption->setObjectName(QStringLiteral("LeyendaExistencias"));
+    m_legendWarning = new QLabel(parent);
+    m_legendWarning->setObjectName(QStringLiteral("LeyendaAdvertencia"));
+    m_legendWarning->setProperty("stock", QStringLiteral("warning"));
+    m_legendAlert = new QLabel(parent);
+    m_legendAlert->setObjectName(QStringLiteral("LeyendaAlerta"));
+    m_legendAlert->setProperty("stock", QStringLiteral("alert"));
+    row->addWidget(caption);
+    row->addWidget(m_legendWarning);
+    row->addWidget(m_legendAlert);
+    row->addStretch(1);
+    list->insertLayout(list->indexOf(ProgressBar1) + 1, row);
+    updateLegend();
+}
+
+void TFinventario::updateLegend()
+{
+    m_model->refreshThresholds();
+    const StockThresholds& t = m_model->thresholds();
+    m_legendWarning->setText(
+        QStringLiteral("Advertencia: de %1 a %2").arg(decimalText(t.warningMin), decimalText(t.warningMax)));
+    m_legendAlert->setText(QStringLiteral("Alerta: %1 o menos").arg(decimalText(t.alertMax)));
 }
 
 void TFinventario::ApplyRoleRule()

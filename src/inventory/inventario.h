@@ -17,6 +17,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 namespace trv {
 class TDateField;
 }
@@ -96,6 +97,8 @@ protected:
 private:
     void E0Change();
     void buildContent();
+    void buildLegend(QVBoxLayout* list, QWidget* parent);
+    void updateLegend();
     void fillFromList();
     void clearEditFields(bool withUnit);
     // The edit fields as the ingredient they describe (the quantity read as a number).
@@ -104,6 +107,8 @@ private:
     void setEditFieldsEnabled(bool on);
 
     TIngredientListModel* m_model;
+    QLabel* m_legendWarning = nullptr;
+    QLabel* m_legendAlert = nullptr;
     QFrame* m_editPanel;
     QWidget* m_writeOffPanel;
     QList<QWidget*> m_editorFields;   // hidden for the role "Empleado"

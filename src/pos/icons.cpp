@@ -32,18 +32,28 @@ void setupIconList(QListWidget* list)
 
 namespace {
 
-QIcon framed(const QImage& img)
+QPixmap framedAt(const QImage& img, int side)
 {
-    QPixmap canvas(kIconSide, kIconSide);
+    QPixmap canvas(side, side);
     canvas.fill(Qt::transparent);
     if (!img.isNull()) {
-        const QImage scaled = img.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage scaled = img.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         QPainter p(&canvas);
-        p.drawImage((kIconSide - scaled.width()) / 2, (kIconSide - scaled.height()) / 2, scaled);
+        p.drawImage((side - scaled.width()) / 2, (side - scaled.height()) / 2, scaled);
     }
+    return canvas;
+}
+
+// The picture at its size and at twice it, for the tiles that grow with the
+// window on large screens.
+QIcon framed(const QImage& img)
+{
     QIcon icon;
-    icon.addPixmap(canvas, QIcon::Normal);
-    icon.addPixmap(canvas, QIcon::Selected);
+    for (int side : {kIconSide, 2 * kIconSide}) {
+        const QPixmap canvas = framedAt(img, side);
+        icon.addPixmap(canvas, QIcon::Normal);
+        icon.addPixmap(canvas, QIcon::Selected);
+    }
     return icon;
 }
 

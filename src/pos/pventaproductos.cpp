@@ -137,10 +137,11 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     SG1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     SG1->horizontalHeader()->setStretchLastSection(false);
     SG1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    SG1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
-    SG1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
-    SG1->setColumnWidth(1, 90);
-    SG1->setColumnWidth(2, 90);
+    // Price and quantity take their titles' or contents' width, which grows
+    // with the fonts on large screens.
+    SG1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    SG1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    SG1->horizontalHeader()->setMinimumSectionSize(90);
     SG1->verticalHeader()->setDefaultSectionSize(36);
     SG1->installEventFilter(this);
     rv->addWidget(SG1, 1);

@@ -24,6 +24,7 @@ TNotificar::TNotificar(QWidget* parent) : QDialog(parent)
     SG1->setColumnHidden(0, true);
     SG1->setColumnWidth(1, 200);
     SG1->setColumnWidth(2, 100);
+    SG1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);  // the name takes the room left
 
     BGRAButton1 = new QPushButton(QStringLiteral("Cerrar"), this);
     BGRAButton1->setObjectName(QStringLiteral("BGRAButton1"));

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -115,7 +116,9 @@ TReportPreview::TReportPreview(std::unique_ptr<PagedDocument> doc, QWidget* pare
     setObjectName(QStringLiteral("TReportPreview"));
     setWindowTitle(m_doc->title().isEmpty() ? QStringLiteral("Vista previa") : m_doc->title());
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    resize(980, 900);
+    // As tall as a page allows, within the screen.
+    const QRect avail = screen()->availableGeometry();
+    resize(qMin(980, avail.width() - 24), qMin(900, avail.height() - 48));
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(6, 6, 6, 6);

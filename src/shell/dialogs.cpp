@@ -40,7 +40,7 @@ void setDialogs(Dialogs* d)
 // is shown as it is, never read as markup.
 void QtDialogs::Info(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parentWindow());
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parentWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -1,4 +1,5 @@
 #include "shell/listkit.h"
+#include "shell/look.h"
 #include "shell/controls.h"
 #include "shell/guard.h"
 #include "store/ubase.h"
@@ -88,7 +89,7 @@ ListSide buildListSide(QWidget* parent, const ListSidePlan& plan)
     s.grid = new QTableView(parent);
     s.grid->setObjectName(QStringLiteral("DBG"));
     bindGrid(s.grid, &base().DSQ, plan.gridProxy);
-    s.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    fitGridColumns(s.grid);
     if (!plan.gridHint.isEmpty())
         setHint(s.grid, plan.gridHint);
     s.layout->addWidget(s.grid, 1);

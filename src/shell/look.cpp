@@ -1,14 +1,280 @@
 #include "shell/look.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QListView>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTableView>
+#include <cmath>
 
 namespace trv {
 
+namespace {
+
+// The windows a cashier works in with a finger: the sale screen, the product
+// and client pickers, the custom product and its ingredient picker, the
+// remaining stock and the date dialogs of the sales and inventory reports.
+const char* const kCashierWindows[] = {"Tpuntodeventaproductos", "TFApro", "TFormseleccionarcliente",
+                                       "TFPersonalizar", "TFAgregarIng", "TNotificar",
+                                       "TFRepVentas", "TFRepoteInve"};
+
+bool isCashierClass(const QWidget* w)
+{
+    for (const char* name : kCashierWindows) {
+        if (w->inherits(name))
+            return true;
+    }
+    return false;
+}
+
+const QColor kWarningBack(0xf4, 0xc4, 0x30);   // warm amber
+const QColor kWarningText(0x3b, 0x2a, 0x1e);   // the palette's dark brown
+const QColor kAlertBack(0xb0, 0x2a, 0x1f);     // brick red
+const QColor kAlertText(Qt::white);
+
+// How much the cashier's fonts, rows and tiles grow: 1 up to 1366x768, then
+// in steps of a tenth with the window, at most 1.6.
+double scaleFor(const QSize& s)
+{
+    const double f = std::min(s.width() / 1024.0, s.height() / 768.0);
+    return std::clamp(std::floor(f * 10.0 + 1e-6) / 10.0, 1.0, 1.6);
+}
+
+int px(double base, double scale)
+{
+    return int(std::lround(base * scale));
+}
+
+// The part of the style sheet that grows with a cashier's window; empty at
+// the normal size.
+QString scaledSheet(double s)
+{
+    if (s <= 1.0)
+        return QString();
+    return QStringLiteral(R"(
+QWidget { font-size: %1px; }
+QPushButton { min-height: %12px; }
+QLineEdit, QDateEdit, QComboBox { min-height: %13px; }
+QRadioButton, QCheckBox { min-height: %2px; }
+QPushButton[big="true"] { font-size: %3px; }
+QPushButton[order="true"] { min-height: %4px; font-size: %5px; }
+QPushButton[tab="true"] { min-width: %6px; }
+QLineEdit[big="true"], QTableWidget[order="true"] { font-size: %7px; }
+QLineEdit[money="true"] { font-size: %8px; }
+QLineEdit[total="true"] { font-size: %9px; }
+QListWidget[categories="true"], QListWidget[summary="true"] { font-size: %10px; }
+QListWidget[touch="true"] { font-size: %3px; }
+QLabel[heading="true"] { font-size: %11px; }
+QListWidget::item { min-height: %2px; }
+QStatusBar, QStatusBar QLabel, QMenuBar { font-size: 13px; }
+)")
+        .arg(px(13, s)).arg(px(kTouchSize, s)).arg(px(15, s)).arg(px(60, s)).arg(px(22, s)).arg(px(96, s))
+        .arg(px(16, s)).arg(px(18, s)).arg(px(24, s)).arg(px(14, s)).arg(px(18, s)).arg(px(30, s)).arg(px(34, s));
+}
+
+// Rows of grids and lists in a cashier's window are touch-size; a style
+// sheet cannot set a grid's row height, so the style does when it polishes
+// the grid.
+void sizeRows(QTableView* t, double scale)
+{
+    const int h = px(kTouchSize, scale);
+    t->verticalHeader()->setMinimumSectionSize(h);
+    t->verticalHeader()->setDefaultSectionSize(h);
+}
+
+// Picture tiles keep the size their window gave them at normal size and grow
+// from there.
+void sizeTiles(QListView* l, double scale)
+{
+    if (l->viewMode() != QListView::IconMode)
+        return;
+    if (!l->property("trvBaseIcon").isValid()) {
+        l->setProperty("trvBaseIcon", l->iconSize());
+        l->setProperty("trvBaseGrid", l->gridSize());
+    }
+    const QSize icon = l->property("trvBaseIcon").toSize();
+    const QSize grid = l->property("trvBaseGrid").toSize();
+    l->setIconSize(icon * scale);
+    if (grid.isValid())
+        l->setGridSize(grid * scale);
+}
+
+// Follows the size of the cashier's windows and grows their fonts, rows and
+// tiles on large screens.
+class WindowScaler : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show) {
+            auto* w = static_cast<QWidget*>(o);
+            apply(w, scaleFor(w->size()));
+        }
+        return false;
+    }
+    static void apply(QWidget* w, double scale)
+    {
+        const QVariant old = w->property("trvScale");
+        if (old.isValid() && qFuzzyCompare(old.toDouble(), scale))
+            return;
+        w->setProperty("trvScale", scale);
+        if (const QString sheet = scaledSheet(scale); sheet != w->styleSheet())
+            w->setStyleSheet(sheet);
+        for (QTableView* t : w->findChildren<QTableView*>())
+            sizeRows(t, scale);
+        for (QListView* l : w->findChildren<QListView*>())
+            sizeTiles(l, scale);
+    }
+};
+
+WindowScaler* scaler()
+{
+    static QPointer<WindowScaler> s;
+    if (!s)
+        s = new WindowScaler(qApp);
+    return s;
+}
+
+double windowScale(const QWidget* w)
+{
+    const QVariant v = w->window()->property("trvScale");
+    return v.isValid() ? v.toDouble() : 1.0;
+}
+
+class LookStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void polish(QWidget* w) override
+    {
+        QProxyStyle::polish(w);
+        if (!isCashierWindow(w))
+            return;
+        if (w->isWindow() && isCashierClass(w))
+            w->installEventFilter(scaler());
+        if (auto* t = qobject_cast<QTableView*>(w))
+            sizeRows(t, windowScale(t));
+    }
+    using QProxyStyle::polish;
+};
+
+// Keeps a grid's columns at their contents' width, the name column taking
+// the room left.
+class ColumnFitter : public QObject {
+public:
+    explicit ColumnFitter(QTableView* grid) : QObject(grid), m_grid(grid)
+    {
+        grid->viewport()->installEventFilter(this);
+        grid->horizontalHeader()->setStretchLastSection(false);
+        watch();
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            later();
+        return false;
+    }
+
+private:
+    // Follows the model the grid shows now.
+    void watch()
+    {
+        QAbstractItemModel* m = m_grid->model();
+        if (m == m_model)
+            return;
+        for (const QMetaObject::Connection& c : m_connections)
+            disconnect(c);
+        m_connections.clear();
+        m_model = m;
+        if (!m)
+            return;
+        auto go = [this] { later(); };
+        m_connections << connect(m, &QAbstractItemModel::modelReset, this, go)
+                      << connect(m, &QAbstractItemModel::layoutChanged, this, go)
+                      << connect(m, &QAbstractItemModel::rowsInserted, this, go)
+                      << connect(m, &QAbstractItemModel::dataChanged, this, go)
+                      << connect(m, &QAbstractItemModel::headerDataChanged, this, go);
+        later();
+    }
+    void later()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_pending = false;
+            fit();
+        }, Qt::QueuedConnection);
+    }
+    void fit()
+    {
+        watch();
+        QAbstractItemModel* m = m_grid->model();
+        if (!m || m->columnCount() == 0)
+            return;
+        QHeaderView* h = m_grid->horizontalHeader();
+        const int n = m->columnCount();
+        int stretch = n - 1;
+        for (int c = 0; c < n; ++c) {
+            if (m->headerData(c, Qt::Horizontal).toString() == QLatin1String("Nombre"))
+                stretch = c;
+        }
+        int used = 0;
+        QList<int> widths(n, 0);
+        for (int c = 0; c < n; ++c) {
+            h->setSectionResizeMode(c, QHeaderView::Interactive);
+            if (h->isSectionHidden(c))
+                continue;
+            widths[c] = std::max(static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(c), h->sectionSizeHint(c));
+            if (c != stretch)
+                used += widths[c];
+        }
+        widths[stretch] = std::max(widths[stretch], m_grid->viewport()->width() - used);
+        for (int c = 0; c < n; ++c) {
+            if (!h->isSectionHidden(c) && h->sectionSize(c) != widths[c])
+                h->resizeSection(c, widths[c]);
+        }
+    }
+
+    QTableView* m_grid;
+    QAbstractItemModel* m_model = nullptr;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_pending = false;
+};
+
+} // namespace
+
+void fitGridColumns(QTableView* grid)
+{
+    new ColumnFitter(grid);
+}
+
+bool isCashierWindow(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (isCashierClass(p) || p->inherits("QMessageBox"))
+            return true;
+    }
+    return false;
+}
+
+StockColours warningColours()
+{
+    return {kWarningBack, kWarningText};
+}
+
+StockColours alertColours()
+{
+    return {kAlertBack, kAlertText};
+}
+
 void applyLook(QApplication& app)
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new LookStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QPalette p;
     p.setColor(QPalette::Window, QColor(0xfb, 0xf5, 0xec));
     p.setColor(QPalette::WindowText, QColor(0x3b, 0x2a, 0x1e));
@@ -22,7 +288,7 @@ void applyLook(QApplication& app)
     p.setColor(QPalette::ToolTipBase, QColor(0x3b, 0x2a, 0x1e));
     p.setColor(QPalette::ToolTipText, Qt::white);
     app.setPalette(p);
-    app.setStyleSheet(QStringLiteral(R"(
+    QString sheet = QStringLiteral(R"(
 QPushButton { padding: 6px 14px; border-radius: 6px; border: 1px solid #c9a98a; background: #f6e7d4; }
 QPushButton:hover { background: #fbefdf; }
 QPushButton:pressed { background: #ecd3b5; }
@@ -34,7 +300,7 @@ QPushButton[big="true"] { min-height: 44px; font-size: 15px; font-weight: bold; 
 QPushButton[accent="true"] { background: #c05a1c; color: white; border-color: #a44c17; }
 QPushButton[accent="true"]:hover { background: #d0692a; }
 QPushButton[order="true"] { min-height: 60px; font-size: 22px; }
-QLineEdit[big="true"] { font-size: 16px; min-height: 30px; }
+QLineEdit[big="true"] { font-size: 16px; min-height: 34px; }
 QLineEdit[money="true"] { font-size: 18px; min-height: 34px; }
 QLineEdit[total="true"] { font-size: 24px; font-weight: bold; color: #8c3f12; background: #fff7ee; }
 QTableWidget[order="true"] { font-size: 16px; }
@@ -65,7 +331,33 @@ TFacerca QLabel, TFacerca QLabel[link="true"] { color: rgb(140, 70, 0); }
 TFacerca QLabel[large="true"] { font-size: 20px; font-weight: bold; }
 TFacerca QLabel[link="true"][hover="true"] { color: rgb(0, 0, 255); text-decoration: line-through; }
 QToolTip { color: white; background: #3b2a1e; border: none; padding: 4px; }
-)"));
+/* The cashier's windows and every message box: controls a finger can hit
+   (at least 44 px tall) and text read at arm's length. */
+Tpuntodeventaproductos QPushButton, Tpuntodeventaproductos QLineEdit,
+TFApro QPushButton, TFApro QLineEdit,
+TFormseleccionarcliente QPushButton, TFormseleccionarcliente QLineEdit,
+TFPersonalizar QPushButton, TFPersonalizar QLineEdit,
+TFAgregarIng QPushButton, TFAgregarIng QLineEdit,
+TNotificar QPushButton, TFRepVentas QPushButton, TFRepVentas QDateEdit,
+TFRepoteInve QPushButton, TFRepoteInve QDateEdit,
+QMessageBox QPushButton { min-height: 30px; }
+Tpuntodeventaproductos QLineEdit, TFApro QLineEdit, TFormseleccionarcliente QLineEdit, TFPersonalizar QLineEdit,
+TFAgregarIng QLineEdit, TFRepVentas QDateEdit, TFRepoteInve QDateEdit { min-height: 34px; }
+Tpuntodeventaproductos QRadioButton, Tpuntodeventaproductos QCheckBox,
+TFPersonalizar QRadioButton, TFPersonalizar QCheckBox,
+TFRepVentas QRadioButton, TFRepVentas QCheckBox { min-height: 44px; }
+Tpuntodeventaproductos QRadioButton::indicator, Tpuntodeventaproductos QCheckBox::indicator,
+TFRepVentas QRadioButton::indicator, TFRepVentas QCheckBox::indicator { width: 22px; height: 22px; }
+TFApro QListWidget::item, TFormseleccionarcliente QListWidget::item,
+TFPersonalizar QListWidget::item, TFAgregarIng QListWidget::item,
+TNotificar QListWidget::item { min-height: 44px; }
+QMessageBox QPushButton { min-width: 110px; font-size: 15px; }
+QMessageBox QLabel#qt_msgbox_label { font-size: 16px; min-width: 320px; }
+QMessageBox QLabel#qt_msgbox_informativelabel { font-size: 14px; }
+QLabel[stock="warning"] { background: %1; color: %2; border-radius: 4px; padding: 2px 8px; }
+QLabel[stock="alert"] { background: %3; color: %4; border-radius: 4px; padding: 2px 8px; }
+)");
+    app.setStyleSheet(sheet.arg(kWarningBack.name(), kWarningText.name(), kAlertBack.name(), kAlertText.name()));
 }
 
 } // namespace trv

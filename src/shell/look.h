@@ -1,7 +1,37 @@
 #pragma once
 #include "shell/gui.h"
+#include <QColor>
+
 class QApplication;
+class QTableView;
+class QWidget;
+
 namespace trv {
 // The one look of the program: Fusion, a warm palette and one style sheet.
+// The cashier's windows and message boxes get controls a finger can hit
+// (kTouchSize tall), grid and list rows of the same height, and fonts and
+// picture tiles that grow with the window on large screens.
 void applyLook(QApplication& app);
+
+inline constexpr int kTouchSize = 44;
+
+// Whether `w` belongs to one of the cashier's windows (the sale screen, its
+// pickers, the custom product, the remaining stock, the sales dates) or to a
+// message box.
+bool isCashierWindow(const QWidget* w);
+
+// Sizes the grid's columns to their contents (titles and the rows in view)
+// and gives the room left to the column titled "Nombre" (the last column when
+// none is), which never gets narrower than its contents: nothing is cut, and
+// a grid wider than its place scrolls sideways. Follows the grid's size and
+// its model's changes.
+void fitGridColumns(QTableView* grid);
+
+// The colours of the ingredient stock levels, on the grid and in its legend.
+struct StockColours {
+    QColor background;
+    QColor text;
+};
+StockColours warningColours();
+StockColours alertColours();
 } // namespace trv

@@ -2,6 +2,7 @@
 // modifying and deleting ingredients, the role rule and closing.
 #include "invkit.h"
 #include "inventory/stocklevel.h"
+#include "shell/look.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -92,7 +93,8 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("background");
         QTest::addColumn<QColor>("text");
         const QByteArray part("[advertencia]\nmaximo=20\nminimo=6\n[alerta]\nmax=5\n");
-        const QColor Y(Qt::yellow), R(Qt::red), K(Qt::black), Wh(Qt::white), none;
+        const QColor Y = trv::warningColours().background, R = trv::alertColours().background,
+                     K = trv::warningColours().text, Wh = trv::alertColours().text, none;
         QTest::newRow("20/6/5: 6") << part << 6.0 << Y << K;
         QTest::newRow("20/6/5: 5.5") << part << 5.5 << none << none;
         QTest::newRow("20/6/5: 5") << part << 5.0 << R << Wh;
@@ -139,12 +141,31 @@ private Q_SLOTS:
         QTableView* grid = tk::child<QTableView>(w, "DBG");
         grid->viewport()->grab();
         const QModelIndex idx = grid->model()->index(1, 0);
-        QCOMPARE(grid->model()->data(idx, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+        QCOMPARE(grid->model()->data(idx, Qt::BackgroundRole).value<QColor>(), trv::warningColours().background);
         trv::iniWrite("advertencia", "minimo", "6");
         trv::iniWrite("advertencia", "maximo", "20");
         trv::iniWrite("alerta", "max", "5");
         grid->viewport()->grab();
-        QCOMPARE(grid->model()->data(idx, Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(grid->model()->data(idx, Qt::BackgroundRole).value<QColor>(), trv::alertColours().background);
+    }
+
+    // The selected row keeps its stock colour inside a frame of the selection
+    // colour; the legend under the list names the limits of the settings file.
+    void selectedRowAndLegend()
+    {
+        tk::Fixture fx;
+        trv::writeFileAtomically(fx.path("Config.ini"), "[advertencia]\nmaximo=20\nminimo=6\n[alerta]\nmax=5\n");
+        fx.exec("INSERT INTO ingredientes VALUES (NULL, 'Tomate', 3, '2026-01-01', '2030-01-01', 'Unidad')");
+        TFinventario* w = ik::openScreen();
+        QTableView* grid = tk::child<QTableView>(w, "DBG");
+        grid->selectRow(0);
+        QVERIFY(grid->selectionModel()->isRowSelected(0, QModelIndex()));
+        const QImage img = grid->viewport()->grab().toImage();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+        QCOMPARE(img.pixelColor(cell.right() - 6, cell.top() + cell.height() / 2), trv::alertColours().background);
+        QCOMPARE(img.pixelColor(cell.right() - 6, cell.top() + 1), grid->palette().color(QPalette::Highlight));
+        QCOMPARE(tk::child<QLabel>(w, "LeyendaAdvertencia")->text(), QString("Advertencia: de 6 a 20"));
+        QCOMPARE(tk::child<QLabel>(w, "LeyendaAlerta")->text(), QString("Alerta: 5 o menos"));
     }
 
     // Drawing the list never lets an error out of the paint: a settings file
@@ -162,7 +183,7 @@ private Q_SLOTS:
         QTableView* grid = tk::child<QTableView>(w, "DBG");
         grid->viewport()->grab();
         const QModelIndex idx = grid->model()->index(1, 0);
-        QCOMPARE(grid->model()->data(idx, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+        QCOMPARE(grid->model()->data(idx, Qt::BackgroundRole).value<QColor>(), trv::warningColours().background);
         QFile::setPermissions(fx.path("Config.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
