@@ -12,11 +12,12 @@
 #include "catalogue/seleccionaringrediente.h"
 #include "catalogue/umodificarp.h"
 #include "inventory/udetallesbajas.h"
-#include "inventory/unotificar.h"
+#include "pos/unotificar.h"
 #include "pos/pventaproductos.h"
 #include "shell/dialogs.h"
 #include "shell/pventas.h"
 #include "shell/registry.h"
+#include "app/startup.h"
 #include "shell/startup.h"
 #include "shell/workscreen.h"
 

@@ -7,6 +7,7 @@
 #include "shell/look.h"
 #include "testkit.h"
 
+#include <QTableWidget>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
