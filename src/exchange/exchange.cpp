@@ -22,9 +22,9 @@ namespace trv {
 
 // ---------------------------------------------------------------- tables
 
-const QList<ExchangeSpec>& exchangeTables()
+const QList<ExchangeLayout>& exchangeTables()
 {
-    static const QList<ExchangeSpec> tables = {
+    static const QList<ExchangeLayout> tables = {
         {ExchangeTable::Clientes, QStringLiteral("cliente"), QLatin1Char(','),
          {QStringLiteral("cedula"), QStringLiteral("nom"), QStringLiteral("ape"), QStringLiteral("tel"),
           QStringLiteral("dir"), QStringLiteral("ultima")},
@@ -85,9 +85,9 @@ const QList<ExchangeSpec>& exchangeTables()
     return tables;
 }
 
-const ExchangeSpec& exchangeSpec(ExchangeTable t)
+const ExchangeLayout& exchangeLayout(ExchangeTable t)
 {
-    for (const ExchangeSpec& s : exchangeTables()) {
+    for (const ExchangeLayout& s : exchangeTables()) {
         if (s.id == t)
             return s;
     }
@@ -305,7 +305,7 @@ QString quotedName(const QString& ident)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-QString columnList(const ExchangeSpec& s)
+QString columnList(const ExchangeLayout& s)
 {
     QStringList cols;
     for (const QString& c : s.columns)
@@ -322,7 +322,7 @@ DbError dbError(const SQLite::Exception& e)
 
 QByteArray exportTable(Tbase& db, ExchangeTable t, const ExchangeProgress& progress)
 {
-    const ExchangeSpec& s = exchangeSpec(t);
+    const ExchangeLayout& s = exchangeLayout(t);
     const int total = int(db.Scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quotedName(s.table))).toLongLong());
     if (progress)
         progress(0, total);
@@ -372,7 +372,7 @@ void exportAll(Tbase& db, const ExchangeProgress& progress)
     const QString folder = resolvePath(QStringLiteral("Exportar"));
     if (!QFileInfo(folder).isDir())
         throw FileError(QStringLiteral("No existe la carpeta \"%1\"").arg(folder));
-    for (const ExchangeSpec& s : exchangeTables())
+    for (const ExchangeLayout& s : exchangeTables())
         writeExchangeFile(resolvePath(s.fixedFile), exportTable(db, s.id, progress));
 }
 
@@ -478,7 +478,7 @@ void settleOrderCounter(Tbase& db, qint64 atLeast)
 
 class Importer {
 public:
-    Importer(Tbase& db, const ExchangeSpec& s) : m_s(s)
+    Importer(Tbase& db, const ExchangeLayout& s) : m_s(s)
     {
         const int n = int(s.columns.size());
         QStringList marks;
@@ -568,7 +568,7 @@ public:
     }
 
 private:
-    const ExchangeSpec& m_s;
+    const ExchangeLayout& m_s;
     std::unique_ptr<SQLite::Statement> m_insert;
     std::unique_ptr<SQLite::Statement> m_find;
     QSet<QString> m_pairs;
@@ -578,7 +578,7 @@ private:
 
 ImportResult importBytes(Tbase& db, ExchangeTable t, const QByteArray& bytes, const ExchangeProgress& progress)
 {
-    const ExchangeSpec& s = exchangeSpec(t);
+    const ExchangeLayout& s = exchangeLayout(t);
     const bool sales = t == ExchangeTable::Ventas;
     ExchangeReader reader(bytes, s.separator);
     const int estimate = std::max(0, reader.estimatedRecords() - 1);

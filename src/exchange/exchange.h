@@ -36,7 +36,7 @@ enum class ExchangeTable {
     Bajas,
 };
 
-struct ExchangeSpec {
+struct ExchangeLayout {
     ExchangeTable id;
     QString table;         // database table
     QChar separator;       // ",", "-" or ";"
@@ -50,8 +50,8 @@ struct ExchangeSpec {
 };
 
 // The ten tables in the order of the full export.
-const QList<ExchangeSpec>& exchangeTables();
-const ExchangeSpec& exchangeSpec(ExchangeTable t);
+const QList<ExchangeLayout>& exchangeTables();
+const ExchangeLayout& exchangeLayout(ExchangeTable t);
 
 // Reports work done: position and maximum (rows or lines).
 using ExchangeProgress = std::function<void(int position, int maximum)>;

@@ -226,7 +226,7 @@ void TFexportar::ExportTables()
     }
     int saved = 0;
     for (ExchangeTable t : tables) {
-        const ExchangeSpec& s = exchangeSpec(t);
+        const ExchangeLayout& s = exchangeLayout(t);
         const QByteArray bytes = exportTable(base(), t, Progress());
         const QString path = dialogs().SaveFile(s.saveTitle, QDir(workDir()).filePath(s.proposedName), kFilter);
         if (path.isEmpty()) {
@@ -249,7 +249,7 @@ void TFexportar::ImportTables()
     }
     ProgressShown hide{[this](bool on) { ShowProgress(on); }};
     for (ExchangeTable t : tables) {
-        const ExchangeSpec& s = exchangeSpec(t);
+        const ExchangeLayout& s = exchangeLayout(t);
         const QString path = dialogs().OpenFile(openTitle(t), workDir(), kFilter);
         if (path.isEmpty()) {
             dialogs().Info(QStringLiteral("No se leyó la tabla de %1: se canceló el diálogo.").arg(s.caption));

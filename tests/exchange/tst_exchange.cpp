@@ -18,7 +18,7 @@ namespace {
 
 // Every row of a table with each value as SQLite quotes it: the stored type
 // shows ('5' is text, 5 a whole number, 5.0 a real, NULL nothing).
-QList<QStringList> stored(tk::Fixture& fx, const ExchangeSpec& s, int fromColumn = 0)
+QList<QStringList> stored(tk::Fixture& fx, const ExchangeLayout& s, int fromColumn = 0)
 {
     QStringList cols;
     for (int i = fromColumn; i < s.columns.size(); ++i)
@@ -122,7 +122,7 @@ private Q_SLOTS:
     void roundTrip_data()
     {
         QTest::addColumn<ExchangeTable>("table");
-        for (const ExchangeSpec& s : exchangeTables())
+        for (const ExchangeLayout& s : exchangeTables())
             QTest::newRow(qPrintable(s.table)) << s.id;
     }
 
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QFETCH(ExchangeTable, table);
         tk::Fixture& fx = *m_fx;
         fillAll(fx);
-        const ExchangeSpec& s = exchangeSpec(table);
+        const ExchangeLayout& s = exchangeLayout(table);
         // A user gets a new number on import: the rest of the row must match.
         const int from = table == ExchangeTable::Usuarios ? 1 : 0;
         const QList<QStringList> before = stored(fx, s, from);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QFETCH(ExchangeTable, table);
         QFETCH(QByteArray, bad);
         tk::Fixture& fx = *m_fx;
-        const ExchangeSpec& s = exchangeSpec(table);
+        const ExchangeLayout& s = exchangeLayout(table);
         QString message;
         try {
             importBytes(fx.db(), table, bad);
@@ -399,7 +399,7 @@ private Q_SLOTS:
         tk::Fixture& fx = *m_fx;
         fillAll(fx);
         exportAll(fx.db());
-        for (const ExchangeSpec& s : exchangeTables()) {
+        for (const ExchangeLayout& s : exchangeTables()) {
             const QString rel = QString(s.fixedFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
             QCOMPARE(fx.fileBytes(rel), exportTable(fx.db(), s.id));
         }

@@ -55,7 +55,7 @@ void write(const QString& path, const QByteArray& bytes)
 QStringList everyRow(tk::Fixture& fx)
 {
     QStringList out;
-    for (const ExchangeSpec& s : exchangeTables()) {
+    for (const ExchangeLayout& s : exchangeTables()) {
         QStringList cols;
         for (int i = s.id == ExchangeTable::Usuarios ? 1 : 0; i < s.columns.size(); ++i)
             cols << QStringLiteral("quote(%1)").arg(s.columns.at(i));

@@ -17,10 +17,10 @@ using namespace trv;
 namespace {
 
 // "key=value;key=value" into the section cumple.
-void setBirthdayKeys(const QString& spec)
+void setBirthdayKeys(const QString& keys)
 {
     QList<IniEntry> entries;
-    for (const QString& kv : spec.split(';', Qt::SkipEmptyParts)) {
+    for (const QString& kv : keys.split(';', Qt::SkipEmptyParts)) {
         const qsizetype eq = kv.indexOf('=');
         entries.append({"cumple", kv.left(eq), kv.mid(eq + 1)});
     }
