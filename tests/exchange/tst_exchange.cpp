@@ -71,16 +71,6 @@ const char* kHostile[] = {
     "INSERT INTO debajas VALUES (3, 'Azúcar', 4, '2026-12-16', -1, NULL);",
 };
 
-int tableIndex(ExchangeTable t)
-{
-    const auto& all = exchangeTables();
-    for (int i = 0; i < all.size(); ++i) {
-        if (all.at(i).id == t)
-            return i;
-    }
-    return -1;
-}
-
 void fillAll(tk::Fixture& fx)
 {
     QString all = QStringLiteral("BEGIN;");
