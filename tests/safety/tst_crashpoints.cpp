@@ -12,6 +12,7 @@
 // program uses and the rollback journal.
 #include "crashvfs.h"
 #include "testkit.h"
+#include "exchange/exchange.h"
 
 #include "catalogue/catalogue_ops.h"
 #include "inventory/period.h"
@@ -85,6 +86,12 @@ void runOperation(Tbase& db, const QString& op, int steps)
             assignIngredient(*id, 6, QStringLiteral("1"));
         if (steps >= 3)
             assignIngredient(*id, 11, QStringLiteral("20,5"));
+    } else if (op == QLatin1String("importacion")) {
+        // A sales file of three orders: its rows and the order counter.
+        importBytes(db, ExchangeTable::Ventas,
+                    "900;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n"
+                    "901;1;0;14/12/2026;10:05:00;0;2000;1724,14;275,86;Credito;2000;0\r\n"
+                    "902;1;0;14/12/2026;10:10:00;0;3000;2586,21;413,79;Efectivo;5000;2000\r\n");
     } else {
         ::_exit(2);
     }
@@ -250,7 +257,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("journal");
         QTest::addColumn<QString>("op");
         for (const char* journal : {"wal", "delete"}) {
-            for (const char* op : {"venta", "baja", "abrir", "cerrar", "ajustes", "producto"})
+            for (const char* op : {"venta", "baja", "abrir", "cerrar", "ajustes", "producto", "importacion"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(journal), QLatin1String(op))))
                     << QString::fromLatin1(journal) << QString::fromLatin1(op);
         }
