@@ -1,9 +1,9 @@
 #include "reports/gridpreview.h"
 #include "shell/dialogs.h"
+#include "reports/preview.h"
 #include "shell/guard.h"
 
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace trv {
@@ -37,21 +37,32 @@ bool printDocumentWithSetup(PagedDocument& doc)
     return true;
 }
 
+namespace {
+// The preview owns what it shows; the windows of the order list and the
+// weekly report keep their document, so the preview gets a view of it.
+class DocumentView : public PagedDocument {
+public:
+    explicit DocumentView(PagedDocument& doc) : m_doc(doc) {}
+    QString title() const override { return m_doc.title(); }
+    QPageLayout pageLayout() const override { return m_doc.pageLayout(); }
+    int paginate(int dpi) override { return m_doc.paginate(dpi); }
+    void paintPage(int index, QPainter& painter) override { m_doc.paintPage(index, painter); }
+
+private:
+    PagedDocument& m_doc;
+};
+} // namespace
+
+// The program's one preview, as a window of its own parent: opened from the
+// modal order list it takes clicks as the list's child.
 QWidget* previewDocument(PagedDocument& doc, QWidget* parent)
 {
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    printer->setPageLayout(doc.pageLayout());
-    printer->setDocName(doc.title());
-    auto* dlg = new QPrintPreviewDialog(printer, parent, Qt::Window);
-    dlg->setObjectName(QStringLiteral("PPDMain"));
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->setWindowTitle(doc.title());
-    QObject::connect(dlg, &QPrintPreviewDialog::paintRequested, dlg,
-                     [&doc](QPrinter* p) { guarded([&] { printDocument(doc, *p); }); });
-    QObject::connect(dlg, &QObject::destroyed, [printer] { delete printer; });
-    dlg->setModal(false);
-    dlg->show();
-    return dlg;
+    auto* preview = new TReportPreview(std::make_unique<DocumentView>(doc), parent);
+    preview->setObjectName(QStringLiteral("PPDMain"));
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowModality(Qt::NonModal);
+    preview->show();
+    return preview;
 }
 
 } // namespace trv
