@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -270,6 +271,42 @@ void bindGrid(QTableView* view, TDataSource* source, QAbstractProxyModel* proxy)
                          if (TDataset* ds = source->DataSet(); ds && cur.isValid())
                              ds->MoveTo(proxy ? proxy->mapToSource(cur).row() : cur.row());
                      });
+}
+
+void moveList(TDataset& data, ListMove move, const MoveButtons& b)
+{
+    switch (move) {
+    case ListMove::First:
+        data.First();
+        break;
+    case ListMove::Prior:
+        data.Prior();
+        break;
+    case ListMove::Next:
+        data.Next();
+        break;
+    case ListMove::Last:
+        data.Last();
+        break;
+    }
+    const bool toStart = move == ListMove::First || move == ListMove::Prior;
+    const bool toEnd = move == ListMove::Last || move == ListMove::Next;
+    if (toStart) {
+        b.next->setEnabled(true);
+        b.last->setEnabled(true);
+    }
+    if (toEnd) {
+        b.first->setEnabled(true);
+        b.prior->setEnabled(true);
+    }
+    if (move == ListMove::First) {
+        b.first->setEnabled(false);
+        b.prior->setEnabled(false);
+    }
+    if (move == ListMove::Last) {
+        b.next->setEnabled(false);
+        b.last->setEnabled(false);
+    }
 }
 
 } // namespace trv

@@ -15,6 +15,8 @@
 class QAbstractItemView;
 class QAbstractProxyModel;
 class QLineEdit;
+class QPushButton;
+class TDataset;
 class QTableView;
 class TDataSource;
 
@@ -81,5 +83,17 @@ void bindGrid(QTableView* view, TDataSource* source, QAbstractProxyModel* proxy 
 
 // Bold-free, read-only, whole-row selection look of the program's grids.
 void setupGridLook(QAbstractItemView* view);
+
+// The four moving buttons of a list window: moves the dataset and enables
+// the buttons as the move leaves them (first and prior off at the first row,
+// next and last off at the last one, each move turning the opposite pair on).
+enum class ListMove { First, Prior, Next, Last };
+struct MoveButtons {
+    QPushButton* first;
+    QPushButton* prior;
+    QPushButton* next;
+    QPushButton* last;
+};
+void moveList(TDataset& data, ListMove move, const MoveButtons& buttons);
 
 } // namespace trv

@@ -86,32 +86,20 @@ void TFVerU::done(int r)
 
 void TFVerU::B2Click()
 {
-    base().Q9.First();
-    B2->setEnabled(false);
-    B3->setEnabled(false);
-    B4->setEnabled(true);
-    B5->setEnabled(true);
+    moveList(base().Q9, ListMove::First, {B2, B3, B4, B5});
 }
 
 void TFVerU::B3Click()
 {
-    base().Q9.Prior();
-    B4->setEnabled(true);
-    B5->setEnabled(true);
+    moveList(base().Q9, ListMove::Prior, {B2, B3, B4, B5});
 }
 
 void TFVerU::B4Click()
 {
-    base().Q9.Next();
-    B2->setEnabled(true);
-    B3->setEnabled(true);
+    moveList(base().Q9, ListMove::Next, {B2, B3, B4, B5});
 }
 
 void TFVerU::B5Click()
 {
-    base().Q9.Last();
-    B2->setEnabled(true);
-    B3->setEnabled(true);
-    B4->setEnabled(false);
-    B5->setEnabled(false);
+    moveList(base().Q9, ListMove::Last, {B2, B3, B4, B5});
 }
