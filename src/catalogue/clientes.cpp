@@ -68,7 +68,7 @@ TFormClientes::TFormClientes(QWidget* parent) : TListScreen(Screen::Clients, par
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(true);
     ScrollBox1->setFrameShape(QFrame::StyledPanel);
-    ScrollBox1->setMinimumWidth(340);
+    ScrollBox1->setMinimumWidth(300);
     ScrollBox1->setMaximumWidth(460);
     EditPanel editPanel =
         buildEditPanel(ScrollBox1, QStringLiteral("PanelEdicion"), QStringLiteral("Agregar / modificar cliente"));

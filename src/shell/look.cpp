@@ -3,13 +3,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QListView>
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QStyleFactory>
 #include <QTableView>
+#include <QToolTip>
+#include <algorithm>
+#include <numeric>
 #include <cmath>
 
 namespace trv {
@@ -160,6 +166,61 @@ public:
             sizeRows(t, windowScale(t));
     }
     using QProxyStyle::polish;
+
+};
+
+// Column titles that end in "…" when their column is narrower than them,
+// shown whole as their tooltip (the look draws titles bold).
+class TitleHeader : public QHeaderView {
+public:
+    explicit TitleHeader(const QHeaderView* like, QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(like->sectionsClickable());
+        setHighlightSections(like->highlightSections());
+        setSortIndicatorShown(like->isSortIndicatorShown());
+        setResizeContentsPrecision(like->resizeContentsPrecision());
+        setDefaultAlignment(like->defaultAlignment());
+        setMinimumSectionSize(like->minimumSectionSize());
+        setVisible(!like->isHidden());
+    }
+
+protected:
+    QString cut(int logical, int width) const
+    {
+        const QString text = model() ? model()->headerData(logical, orientation()).toString() : QString();
+        QFont bold = font();
+        bold.setBold(true);
+        const int room = width - 10;  // the section's padding and border
+        return QFontMetrics(bold).elidedText(text, Qt::ElideRight, std::max(room, 0));
+    }
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeaderV2 opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, logical);
+        opt.rect = rect;
+        opt.text = cut(logical, rect.width());
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        painter->restore();
+    }
+    bool viewportEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip && model()) {
+            auto* help = static_cast<QHelpEvent*>(e);
+            const int logical = logicalIndexAt(help->pos());
+            if (logical >= 0) {
+                const QString text = model()->headerData(logical, orientation()).toString();
+                if (cut(logical, sectionSize(logical)) != text) {
+                    QToolTip::showText(help->globalPos(), text, this);
+                    return true;
+                }
+            }
+        }
+        return QHeaderView::viewportEvent(e);
+    }
 };
 
 // Keeps a grid's columns at their contents' width, the name column taking
@@ -169,13 +230,17 @@ public:
     explicit ColumnFitter(QTableView* grid) : QObject(grid), m_grid(grid)
     {
         grid->viewport()->installEventFilter(this);
+        grid->setHorizontalHeader(new TitleHeader(grid->horizontalHeader(), grid));
         grid->horizontalHeader()->setStretchLastSection(false);
+        grid->setWordWrap(false);  // a narrowed cell elides its text on one line
         watch();
     }
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::Resize)
             later();
+        if (e->type() == QEvent::ToolTip)
+            return showWholeText(static_cast<QHelpEvent*>(e));
         return false;
     }
 
@@ -225,19 +290,76 @@ private:
         }
         int used = 0;
         QList<int> widths(n, 0);
+        QList<int> contents(n, 0);
         for (int c = 0; c < n; ++c) {
             h->setSectionResizeMode(c, QHeaderView::Interactive);
             if (h->isSectionHidden(c))
                 continue;
-            widths[c] = std::max(static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(c), h->sectionSizeHint(c));
+            contents[c] = static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(c);
+            widths[c] = std::max(contents[c], h->sectionSizeHint(c));
             if (c != stretch)
                 used += widths[c];
         }
-        widths[stretch] = std::max(widths[stretch], m_grid->viewport()->width() - used);
+        const int room = m_grid->viewport()->width();
+        if (used + widths[stretch] > room)
+            shrinkToFit(widths, contents, room);
+        else
+            widths[stretch] = room - used;
         for (int c = 0; c < n; ++c) {
             if (!h->isSectionHidden(c) && h->sectionSize(c) != widths[c])
                 h->resizeSection(c, widths[c]);
         }
+    }
+
+    // Narrows the widest columns alike until the whole row fits `room`; no
+    // column goes below the narrowest that still shows something. What no
+    // longer fits is elided and shown whole in the cell's tooltip.
+    // Titles are cut before the rows' texts.
+    static void shrinkToFit(QList<int>& widths, const QList<int>& contents, int room)
+    {
+        constexpr int kFloor = 56;
+        QList<int> floors(widths.size());
+        for (qsizetype c = 0; c < widths.size(); ++c)
+            floors[c] = std::min(widths[c], std::max(contents[c], kFloor));
+        if (std::accumulate(floors.cbegin(), floors.cend(), 0) > room) {
+            // Even the rows' texts do not fit: the widest of them narrow.
+            widths = floors;
+            for (int& f : floors)
+                f = std::min(f, kFloor);
+        }
+        auto width = [&](qsizetype c, int cap) { return std::min(widths[c], std::max(cap, floors[c])); };
+        auto total = [&](int cap) {
+            int sum = 0;
+            for (qsizetype c = 0; c < widths.size(); ++c)
+                sum += width(c, cap);
+            return sum;
+        };
+        int low = 0;
+        int high = *std::max_element(widths.cbegin(), widths.cend());
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (total(mid) <= room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        for (qsizetype c = 0; c < widths.size(); ++c)
+            widths[c] = width(c, low);
+    }
+
+    // A cell whose text is elided shows it whole as its tooltip.
+    bool showWholeText(QHelpEvent* e)
+    {
+        const QModelIndex i = m_grid->indexAt(e->pos());
+        if (!i.isValid() || i.data(Qt::ToolTipRole).isValid())
+            return false;
+        const QString text = i.data(Qt::DisplayRole).toString();
+        const QRect cell = m_grid->visualRect(i);
+        const int need = m_grid->fontMetrics().horizontalAdvance(text) + 8;
+        if (text.isEmpty() || need <= cell.width())
+            return false;
+        QToolTip::showText(e->globalPos(), text, m_grid->viewport(), cell);
+        return true;
     }
 
     QTableView* m_grid;

@@ -22,9 +22,10 @@ bool isCashierWindow(const QWidget* w);
 
 // Sizes the grid's columns to their contents (titles and the rows in view)
 // and gives the room left to the column titled "Nombre" (the last column when
-// none is), which never gets narrower than its contents: nothing is cut, and
-// a grid wider than its place scrolls sideways. Follows the grid's size and
-// its model's changes.
+// none is). When the contents are wider than the grid, the widest columns
+// narrow alike until the row fits, their texts elided and shown whole as the
+// cell's tooltip; only a grid too narrow for that scrolls sideways. Follows
+// the grid's size and its model's changes.
 void fitGridColumns(QTableView* grid);
 
 // The colours of the ingredient stock levels, on the grid and in its legend.

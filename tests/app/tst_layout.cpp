@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
 
 using namespace trv;
 
@@ -82,6 +83,9 @@ QStringList faults(const QString& name, QWidget* w)
                                                && l->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored
                                                && l->width() < l->sizeHint().width())
             fault(QStringLiteral("%1 cuts its text (%2 of %3 px)").arg(id).arg(l->width()).arg(l->sizeHint().width()));
+        // A list fits its width: its columns narrow before it scrolls sideways.
+        if (auto* t = qobject_cast<QTableView*>(c); t && t->horizontalScrollBar()->isVisible())
+            fault(QStringLiteral("%1 scrolls sideways").arg(id));
         if (!cashier)
             continue;
         if (touchControl(c) && c->height() < kTouchSize)
