@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 using namespace trv;
 
@@ -235,10 +236,24 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     on(E1, &QLineEdit::textChanged, this, [this] { E1Change(); });
     on(E3, &QLineEdit::textChanged, this, [this] { E1Change(); });
     on(b2, &QPushButton::clicked, this, [this] { PlaceOrder(); });
+    // The amount paid typed, Enter places the order.
+    on(E3, &QLineEdit::returnPressed, this, [this] { b2->click(); });
+
+    // Tab goes from the barcode box through what finishes a sale, then to
+    // the rest of the screen.
+    QWidget* chain[] = {editbuscar, E1,  E3,           RB1,          RB2,          b2,
+                        BGRAButton1, BGRAButton12, BGRAButton2, SG1,         BGRAButton14,
+                        BGRAButton13, BGRAButton3, LV1,         BGRAButton11};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 
     // A scan that reaches a button, the grid or the category list is not lost.
     m_scan = new ScanCatcher(this, [this](const QString& code) { scanned(code); });
     m_scan->passAtOnce(SG1, QStringLiteral("+-"));
+    // Nor one that reaches the discount or the amount paid: Enter there
+    // places the order.
+    m_scan->watchField(E1);
+    m_scan->watchField(E3);
 }
 
 void Tpuntodeventaproductos::focusBarcode()
@@ -708,8 +723,19 @@ bool Tpuntodeventaproductos::eventFilter(QObject* o, QEvent* e)
             activateWindow();
             focusBarcode();
         }
+    } else if (o == editbuscar && e->type() == QEvent::KeyPress) {
+        // Codes are digits: "+" and "-" in the barcode box change the
+        // quantity of the selected line, as on the order grid.
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t == QLatin1String("+") || t == QLatin1String("-")) {
+            guarded([&] { ChangeQuantity(t == QLatin1String("+") ? +1 : -1); });
+            focusBarcode();
+            return true;
+        }
     } else if (o == editbuscar && e->type() == QEvent::FocusIn) {
-        // A scan replaces what the box shows.
+        // A scan replaces what the box shows, even one that arrives at once;
+        // once more after a click has placed the cursor.
+        editbuscar->selectAll();
         QMetaObject::invokeMethod(editbuscar, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     return TWorkScreen::eventFilter(o, e);

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace trv {
 
@@ -26,6 +27,11 @@ ScanCatcher::~ScanCatcher()
 void ScanCatcher::passAtOnce(QWidget* control, const QString& chars)
 {
     m_own.append({control, chars});
+}
+
+void ScanCatcher::watchField(QLineEdit* field)
+{
+    m_fields.append(field);
 }
 
 bool ScanCatcher::watched(QObject* o) const
@@ -57,9 +63,49 @@ void ScanCatcher::replay()
     m_replaying = false;
 }
 
+// In a watched field the keys are not held back (the cashier sees each digit
+// at once): the field's text before a burst is kept, and put back when the
+// burst turns out to be a scan.
+bool ScanCatcher::fieldKey(QLineEdit* field, QKeyEvent* k)
+{
+    const qint64 now = m_clock.elapsed();
+    const bool quick = m_burstField == field && now - m_last <= kGapMs;
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (enter) {
+        const bool scan = quick && m_burst.size() >= kMinLength;
+        const QString code = std::exchange(m_burst, {});
+        m_burstField = nullptr;
+        if (!scan)
+            return false;
+        field->setText(m_before);
+        guarded([&] { m_onScan(code); });
+        return true;
+    }
+    const QString t = k->text();
+    if (t.size() != 1 || !t.at(0).isPrint() || t.at(0).isSpace()) {
+        m_burst.clear();
+        m_burstField = nullptr;
+        return false;
+    }
+    if (!quick) {
+        m_burst.clear();
+        m_burstField = field;
+        m_before = field->text();
+    }
+    m_burst += t;
+    m_last = now;
+    return false;
+}
+
 bool ScanCatcher::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() != QEvent::KeyPress || m_replaying || !watched(o))
+    if (e->type() != QEvent::KeyPress || m_replaying)
+        return false;
+    for (const QPointer<QLineEdit>& f : std::as_const(m_fields)) {
+        if (f && f == o)
+            return fieldKey(f, static_cast<QKeyEvent*>(e));
+    }
+    if (!watched(o))
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
     const qint64 now = m_clock.elapsed();

@@ -1,10 +1,10 @@
 #pragma once
 // Keeps barcode scans on the sale screen from being lost. A scanner types
 // the code's characters much faster than a person and ends with Enter. When
-// such a burst reaches a button, a list or a grid of the watched window, the
-// characters are held back and the Enter never reaches the control: the code
-// is handed to `onScan` instead. Keys typed at a person's pace reach their
-// control as before, a moment later.
+// such a burst reaches a button, a list, a grid or a watched field of the
+// window, the characters are held back and the Enter never reaches the
+// control: the code is handed to `onScan` instead. Keys typed at a person's
+// pace reach their control as before, a moment later.
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
@@ -16,6 +16,7 @@
 #include <memory>
 
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 namespace trv {
@@ -30,6 +31,10 @@ public:
     // Characters that are a control's own keys (the order grid's "+" and
     // "-"): they act at once and end any burst.
     void passAtOnce(QWidget* control, const QString& chars);
+    // A field whose keys are watched too (the money boxes): a scan that
+    // reaches it goes to `onScan`, the field gets back the text it had
+    // before, and the Enter does not act. A person's keys reach it at once.
+    void watchField(QLineEdit* field);
 
     // Longest pause between two characters of one scan, in milliseconds.
     static constexpr int kGapMs = 50;
@@ -41,10 +46,15 @@ protected:
 
 private:
     bool watched(QObject* o) const;
+    bool fieldKey(QLineEdit* field, QKeyEvent* k);
     void replay();  // hands the held keys to their control, in order
 
     QWidget* m_window;
     QList<QPair<QPointer<QWidget>, QString>> m_own;
+    QList<QPointer<QLineEdit>> m_fields;
+    QPointer<QLineEdit> m_burstField;  // the field the current burst went to
+    QString m_burst;                   // its characters
+    QString m_before;                  // the field's text before it
     std::function<void(const QString&)> m_onScan;
     QPointer<QWidget> m_target;
     QList<std::shared_ptr<QKeyEvent>> m_held;

@@ -31,6 +31,7 @@ TNotificar::TNotificar(QWidget* parent) : QDialog(parent)
     trv::setHint(BGRAButton1, QStringLiteral("Cerrar"));
     BGRAButton1->setProperty("big", true);
     BGRAButton1->setAutoDefault(false);
+    BGRAButton1->setDefault(true);  // Enter closes, as "Cerrar" does
     trv::on(BGRAButton1, &QPushButton::clicked, this, [this] { CloseAndClear(); });
 
     auto* v = new QVBoxLayout(this);

@@ -12,6 +12,7 @@
 #include "pos/uagregarp.h"
 #include "shell/pventas.h"
 #include "shell/workscreen.h"
+#include "store/settings.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -57,6 +58,103 @@ void selectRowWithText(QTableView* grid, int column, const QString& text)
 class JourneyTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The cashier's hands stay on the keyboard and the scanner: sign in,
+    // three scans, one more of the last with "+", the discount, the amount
+    // paid, Enter.
+    void aSaleWithoutTheMouse()
+    {
+        tk::Fixture fx(true, false);
+        Starter::createWindows();
+        iniWrite("inventario", "controlinv", "N");
+        auto* login = WindowRegistry::find<Tpuntodeventacategoria>();
+        login->E1->setText("Ana Ruiz");
+        login->E2->setText("ana");
+        login->E3->setText("clave1");
+        login->BGRAButton2->click();
+        login->E1->clear();
+        login->E2->clear();
+        login->E3->clear();
+        login->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(login));
+        // A person types more slowly than a scanner.
+        auto keys = [](const QString& text, int pauseMs = 60) {
+            QWidget* w = QApplication::focusWidget();
+            QVERIFY2(w, "nothing has the focus");
+            QTest::keyClicks(w, text, Qt::NoModifier, pauseMs);
+        };
+        auto scan = [&](const QString& code) {
+            keys(code, 0);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        auto key = [](int k) {
+            QWidget* w = QApplication::focusWidget();
+            QVERIFY2(w, "nothing has the focus");
+            QTest::keyClick(w, Qt::Key(k));
+        };
+        auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+
+        QCOMPARE(focused(), QString("E2"));
+        keys("ana");
+        key(Qt::Key_Tab);
+        keys("clave1");
+        key(Qt::Key_Return);
+        QCOMPARE(fx.dialogs.last(), QString("Bienvenido: Ana Ruiz"));
+        auto* sale = WindowRegistry::find<Tpuntodeventaproductos>();
+        QVERIFY(sale && sale->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(sale));
+        QCOMPARE(focused(), QString("editbuscar"));
+
+        for (const char* name : {"Hamburguesa sencilla", "Gaseosa", "Jugo de naranja"}) {
+            scan(fx.value(QString("SELECT barcode FROM producto WHERE nom = '%1'").arg(name)));
+        }
+        key(Qt::Key_Plus);
+        QList<QStringList> lines;
+        for (int r = 0; r < sale->SG1->rowCount(); ++r)
+            lines << QStringList{sale->SG1->item(r, 0)->text(), sale->SG1->item(r, 2)->text()};
+        QCOMPARE(lines, (QList<QStringList>{{"Hamburguesa sencilla", "1"}, {"Gaseosa", "1"}, {"Jugo de naranja", "2"}}));
+        QCOMPARE(sale->E2->text(), QString("19500"));  // 8500 + 3000 + 2 x 4000
+        QCOMPARE(focused(), QString("editbuscar"));
+
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), QString("E1"));
+        keys("0");
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), QString("E3"));
+        keys("20000");
+        fx.dialogs.clear();
+        fx.dialogs.answer(true);  // no client: go on
+        QStringList remaining;
+        bool closedByEnter = false;
+        tk::whenModal([&](QWidget* m) {
+            auto* n = qobject_cast<TNotificar*>(m);
+            QVERIFY(n);
+            for (int r = 0; r < n->SG1->rowCount(); ++r)
+                remaining << n->SG1->item(r, 1)->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            closedByEnter = !n->isVisible() && n->SG1->rowCount() == 0;
+        });
+        key(Qt::Key_Return);
+        QVERIFY(closedByEnter);
+        QVERIFY(remaining.contains("Pan hamburguesa"));
+        QCOMPARE(fx.dialogs.texts(), (QStringList{"No ha seleccionado un cliente desea continuar: ",
+                                                  "VENTA REALIZADA\r\nCAMBIO = 500\r\n¿DESEA IMPRIMIR LA ORDEN DE COMPRA?"}));
+        QCOMPARE(fx.rows("SELECT total, pagado, cambio, pago FROM ventas"),
+                 (QList<QStringList>{{"19500", "20000", "500", "Efectivo"}}));
+        QCOMPARE(fx.rows("SELECT producto_idproducto, cantidad FROM producto_has_ventas ORDER BY rowid"),
+                 (QList<QStringList>{{"1", "1"}, {"8", "1"}, {"9", "2"}}));
+        QCOMPARE(sale->lineCount(), 0);
+
+        // A new order starts in the discount box; the next scan still adds
+        // its product.
+        QCOMPARE(sale->focusWidget(), static_cast<QWidget*>(sale->E1));
+        sale->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sale));
+        scan(fx.value("SELECT barcode FROM producto WHERE nom = 'Gaseosa'"));
+        QCOMPARE(sale->lineCount(), 1);
+        QCOMPARE(sale->E1->text(), QString("0"));
+        QCOMPARE(focused(), QString("editbuscar"));
+    }
+
     void aDayAtTheCounter()
     {
         tk::Fixture fx(true, false);

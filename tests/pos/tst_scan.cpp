@@ -87,6 +87,8 @@ private Q_SLOTS:
         QTest::newRow("order grid") << "SG1";
         QTest::newRow("order grid's viewport") << "SG1 viewport";
         QTest::newRow("category list") << "LV1";
+        QTest::newRow("discount box") << "E1";
+        QTest::newRow("amount paid box") << "E3";
     }
     void aScanNeverPressesTheFocusedControl()
     {
@@ -98,10 +100,14 @@ private Q_SLOTS:
         s->LV1->setCurrentRow(1);
         QWidget* w = control(s, target);
         QVERIFY(w);
+        s->E3->setText(QStringLiteral("5000"));
+        const QString discount = s->E1->text();
         w->setFocus();
         const QString code = barcodeOf(fx, QStringLiteral("Gaseosa"));
         scan(w, code);
         scan(w, code);
+        QCOMPARE(s->E1->text(), discount);
+        QCOMPARE(s->E3->text(), QStringLiteral("5000"));
 
         QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Perro sencillo", "6500", "1"}, {"Gaseosa", "3000", "2"}}));
         QCOMPARE(selectedRow(s->SG1), 1);
@@ -157,6 +163,20 @@ private Q_SLOTS:
         s->AddProductLine(QStringLiteral("Gaseosa"), 1);
         QTest::keyClick(s->SG1, Qt::Key_Plus);
         QCOMPARE(grid(s->SG1).first().at(2), QStringLiteral("2"));
+
+        // So do they in the barcode box, on the line just added, and the box
+        // keeps the code for the next scan.
+        const QString code = barcodeOf(fx, QStringLiteral("Perro sencillo"));
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        s->editbuscar->setFocus();
+        scan(s->editbuscar, code);
+        QTest::keyClick(s->editbuscar, Qt::Key_Plus, Qt::NoModifier, pauseMs);
+        QTest::keyClick(s->editbuscar, Qt::Key_Plus, Qt::NoModifier, pauseMs);
+        QTest::keyClick(s->editbuscar, Qt::Key_Minus, Qt::NoModifier, pauseMs);
+        QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "2"}, {"Perro sencillo", "6500", "2"}}));
+        QCOMPARE(s->editbuscar->text(), code);
+        QCOMPARE(s->E2->text(), QStringLiteral("19000"));
     }
 
     void theBarcodeBoxGetsTheFocusBack()
