@@ -1,4 +1,5 @@
 #include "catalogue/umodificarp.h"
+#include "shell/helpfold.h"
 #include "catalogue/catalogue_ops.h"
 #include "catalogue/screenkit.h"
 #include "catalogue/seleccionaringrediente.h"
@@ -9,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -46,12 +46,8 @@ TFModificarP::TFModificarP(QWidget* parent) : QDialog(parent)
                         this);
     Label3->setObjectName(QStringLiteral("Label3"));
     // Short: the first line only; tall: the whole text.
-    Label3->setWordWrap(false);
-    Label3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    Label3->setMinimumWidth(1);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_help = new HelpFold(Label3, kHelpShort, kHelpTall, true);
     Label3->setCursor(Qt::PointingHandCursor);
-    Label3->setFixedHeight(kHelpShort);
     setHint(Label3, QStringLiteral("Ver màs"));
     Label3->installEventFilter(this);
     v->addWidget(Label3);
@@ -112,25 +108,13 @@ bool TFModificarP::eventFilter(QObject* o, QEvent* e)
         guarded([this] { ToggleHelp(); });
         return true;
     }
-    // The short form shows as much of the first line as fits and ends it
-    // with an ellipsis, so that the cut is seen and invites the click.
-    if (o == Label3 && e->type() == QEvent::Paint && Label3->maximumHeight() != kHelpTall) {
-        QPainter p(Label3);
-        const QRect r = Label3->contentsRect();
-        p.setPen(Label3->palette().color(QPalette::WindowText));
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                   Label3->fontMetrics().elidedText(Label3->text(), Qt::ElideRight, r.width()));
-        return true;
-    }
     return QDialog::eventFilter(o, e);
 }
 
 void TFModificarP::ToggleHelp()
 {
-    const bool tall = Label3->maximumHeight() == kHelpTall;
-    Label3->setWordWrap(!tall);
-    Label3->setFixedHeight(tall ? kHelpShort : kHelpTall);
-    setHint(Label3, tall ? QStringLiteral("Ver màs") : QStringLiteral("Ver menos"));
+    m_help->setFolded(!m_help->folded());
+    setHint(Label3, m_help->folded() ? QStringLiteral("Ver màs") : QStringLiteral("Ver menos"));
 }
 
 void TFModificarP::OpenRecipeEditor(int tag, const QString& title, qint64 productId)

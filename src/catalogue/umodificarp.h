@@ -7,6 +7,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+namespace trv {
+class HelpFold;
+}
 
 // The recipe-modification window: lists a product's ingredients and lets the
 // user change a quantity, remove an ingredient or add more.
@@ -44,5 +47,6 @@ private:
     std::optional<qint64> selectedCode() const;
 
     qint64 m_productId = 0;
+    trv::HelpFold* m_help;
     std::optional<qint64> m_code;  // the ingredient last selected
 };

@@ -1,4 +1,5 @@
 #include "pos/upersonalizar.h"
+#include "shell/helpfold.h"
 #include "pos/pventaproductos.h"
 #include "pos/uagregaring.h"
 #include "shell/controls.h"
@@ -104,10 +105,9 @@ TFPersonalizar::TFPersonalizar(QWidget* parent) : QWidget(parent, Qt::Window)
 
     Label7 = new QLabel(kHelp, this);
     Label7->setObjectName(QStringLiteral("Label7"));
-    Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label7->setCursor(Qt::PointingHandCursor);
     Label7->installEventFilter(this);
-    Label7->setFixedHeight(69);
+    m_help = new HelpFold(Label7, 21, 69, false);
     setHint(Label7, QStringLiteral("Ver menos"));
 
     // ---- layout: three columns (catalogue, chosen products, ingredients),
@@ -373,9 +373,8 @@ void TFPersonalizar::AcceptCustomProduct()
 
 void TFPersonalizar::ToggleHelp()
 {
-    m_helpTall = !m_helpTall;
-    Label7->setFixedHeight(m_helpTall ? 69 : 21);
-    setHint(Label7, m_helpTall ? QStringLiteral("Ver menos") : QStringLiteral("Ver más"));
+    m_help->setFolded(!m_help->folded());
+    setHint(Label7, m_help->folded() ? QStringLiteral("Ver más") : QStringLiteral("Ver menos"));
 }
 
 bool TFPersonalizar::eventFilter(QObject* o, QEvent* e)

@@ -13,6 +13,9 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+namespace trv {
+class HelpFold;
+}
 
 class TFPersonalizar : public QWidget {
     Q_OBJECT
@@ -62,5 +65,5 @@ private:
     // The window's own check: texts must hold text, the chosen products'
     // list at least one item, the grid rows with a quantity that is a number.
     bool validate();
-    bool m_helpTall = true;
+    trv::HelpFold* m_help;
 };

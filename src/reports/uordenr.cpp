@@ -1,4 +1,5 @@
 #include "reports/uordenr.h"
+#include "shell/helpfold.h"
 #include "reports/urorden.h"
 #include "shell/controls.h"
 #include "shell/dialogs.h"
@@ -52,8 +53,7 @@ TFRordenr::TFRordenr(QWidget* parent) : QDialog(parent)
     BGRALabel1 = headingLabel(this, QStringLiteral("BGRALabel1"), QStringLiteral("Seleccione una orden"));
     Label1 = new TLinkLabel(kHelpText, this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setFixedHeight(kLabelShort);
+    m_help = new HelpFold(Label1, kLabelShort, kLabelTall, true);
     setHint(Label1, QStringLiteral("Ver más"));
 
     E1 = new QLineEdit(this);
@@ -222,13 +222,8 @@ void TFRordenr::B4Click()
 
 void TFRordenr::Label1Click()
 {
-    if (Label1->height() == kLabelTall) {
-        Label1->setFixedHeight(kLabelShort);
-        setHint(Label1, QStringLiteral("Ver más"));
-    } else {
-        Label1->setFixedHeight(kLabelTall);
-        setHint(Label1, QStringLiteral("Ver menos"));
-    }
+    m_help->setFolded(!m_help->folded());
+    setHint(Label1, m_help->folded() ? QStringLiteral("Ver más") : QStringLiteral("Ver menos"));
 }
 
 void TFRordenr::BGRAButton10Click()

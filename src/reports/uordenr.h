@@ -12,6 +12,9 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class TLinkLabel;
+namespace trv {
+class HelpFold;
+}
 
 class TFRordenr : public QDialog {
     Q_OBJECT
@@ -66,4 +69,5 @@ private:
     void ApplyNavigationRule();
 
     trv::OrderListModel* m_model;
+    trv::HelpFold* m_help;
 };

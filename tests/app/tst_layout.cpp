@@ -4,6 +4,7 @@
 // buttons, fields, radio buttons, check boxes and list rows are at least the
 // touch size.
 #include "../../tools/windowtour.h"
+#include "pos/upersonalizar.h"
 #include "shell/look.h"
 #include "testkit.h"
 
@@ -197,6 +198,32 @@ private Q_SLOTS:
         for (int i = 0; i < normal.size(); ++i)
             QVERIFY2(large[i] > normal[i], qPrintable(QStringLiteral("measure %1: %2 / %3 (%4x%5 shown %6)").arg(i).arg(normal[i]).arg(large[i]).arg(sale->width()).arg(sale->height()).arg(sale->isVisible())));
         QCOMPARE(back, normal);
+    }
+
+    // The custom product's help text keeps all four lines when the window's
+    // fonts grow, and folded shows one whole line.
+    void helpTextKeepsItsLinesOnLargeScreens()
+    {
+        tk::Fixture fx(true);
+        CurrentUser = {QStringLiteral("ana"), QStringLiteral("Administrador"), QStringLiteral("1")};
+        auto* sale = win<Tpuntodeventaproductos>();
+        sale->StartSaleScreen(1, QStringLiteral("Trivanta"));
+        sale->BGRAButton2->click();
+        auto* custom = WindowRegistry::find<TFPersonalizar>();
+        QVERIFY(custom && custom->isVisible());
+        for (const QSize& size : {QSize(1024, 768), QSize(1920, 1080)}) {
+            sale->setGeometry(QRect(QPoint(0, 0), size));
+            QTest::qWait(50);
+            QLabel* help = custom->Label7;
+            const int line = help->fontMetrics().lineSpacing();
+            const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            QVERIFY2(help->contentsRect().height() >= 4 * line, qPrintable(at));
+            QTest::mouseClick(help, Qt::LeftButton);
+            QVERIFY2(help->height() >= line && help->height() < 2 * line, qPrintable(at));
+            QTest::mouseClick(help, Qt::LeftButton);
+        }
+        QVERIFY(WindowRegistry::find<TFPersonalizar>()->Label7->fontInfo().pixelSize()
+                > QFontInfo(QApplication::font()).pixelSize());
     }
 };
 
