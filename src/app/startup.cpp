@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace trv {
@@ -73,71 +75,124 @@ int runBackupCommand(const QString& command, const QString& file)
         return 1;
     }
 }
+
+// The program's options, read by one parser before anything needs a display.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda.")};
+    QCommandLineOption setup{QStringLiteral("setup"), QStringLiteral("Prepara una carpeta de trabajo nueva."),
+                             QStringLiteral("carpeta")};
+    QCommandLineOption demo{QStringLiteral("demo"), QStringLiteral("Con --setup: agrega datos de ejemplo.")};
+    QCommandLineOption workdir{QStringLiteral("workdir"), QStringLiteral("Carpeta de trabajo (por defecto la actual)."),
+                               QStringLiteral("carpeta")};
+    QCommandLineOption report{QStringLiteral("report"),
+                              QStringLiteral("Escribe un reporte sin abrir ventanas (con --out): sales, cash, credit, "
+                                             "best-sellers, products, recipes, menu, clients, barcodes, order (con --number), "
+                                             "weekly (la semana del día --from)."),
+                              QStringLiteral("nombre")};
+    QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Con --report: fecha inicial AAAA-MM-DD (por defecto la final)."),
+                            QStringLiteral("fecha")};
+    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Con --report: fecha final AAAA-MM-DD (por defecto hoy)."),
+                          QStringLiteral("fecha")};
+    QCommandLineOption out{QStringLiteral("out"),
+                           QStringLiteral("Con --report: archivo de salida; el formato sigue la extensión (.pdf, .xlsx, .html, .csv)."),
+                           QStringLiteral("archivo")};
+    QCommandLineOption number{QStringLiteral("number"), QStringLiteral("Con --report order: el número de la orden."),
+                              QStringLiteral("N")};
+    QCommandLineOption backup{QStringLiteral("backup"),
+                              QStringLiteral("Copia la base de datos en el archivo nuevo indicado y la revisa."),
+                              QStringLiteral("archivo")};
+    QCommandLineOption restore{QStringLiteral("restore"),
+                               QStringLiteral("Pone en su lugar un respaldo revisado; guarda aparte la base actual."),
+                               QStringLiteral("archivo")};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(QStringLiteral("Trivanta: punto de venta para comidas rápidas"));
+        parser.addOptions({help, setup, demo, workdir, report, from, to, out, number, backup, restore});
+    }
+
+    // Reads the arguments; what is wrong with them, in the program's words,
+    // or nothing.
+    QString read(const QStringList& args)
+    {
+        if (!parser.parse(args)) {
+            if (!parser.unknownOptionNames().isEmpty()) {
+                const QString name = parser.unknownOptionNames().first();
+                return QStringLiteral("Opción desconocida: %1%2. Vea --help.")
+                    .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+            }
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("'([^']+)'")).match(parser.errorText());
+            return m.hasMatch() ? QStringLiteral("Falta el valor de %1. Vea --help.").arg(m.captured(1))
+                                : parser.errorText();
+        }
+        if (!parser.positionalArguments().isEmpty())
+            return QStringLiteral("Argumento no reconocido: %1. Vea --help.").arg(parser.positionalArguments().first());
+        return {};
+    }
+
+    // Preparing a folder, writing a report and the backups need no display.
+    bool headless() const
+    {
+        return parser.isSet(setup) || parser.isSet(report) || parser.isSet(backup) || parser.isSet(restore);
+    }
+};
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
 } // namespace
 
 int runProgram(int argc, char** argv)
 {
-    // Preparing a folder draws icons and needs no display.
-    // So do the help and writing a report, which says nothing but its one
-    // error line.
-    bool setup = false;
-    bool report = false;
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--setup") == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0
-            || qstrcmp(argv[i], "--help-all") == 0 || qstrcmp(argv[i], "--backup") == 0
-            || qstrcmp(argv[i], "--restore") == 0)
-            setup = true;
-        if (qstrcmp(argv[i], "--report") == 0)
-            setup = report = true;
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    CommandLine cl;
+    if (const QString problem = cl.read(args); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+        return 2;
     }
-    if (report)
+    if (cl.parser.isSet(cl.help)) {
+        // The parser's own words, in the program's language.
+        QString text = cl.parser.helpText();
+        text.replace(QStringLiteral("Usage: <executable_name>"),
+                     QStringLiteral("Uso: ") + QFileInfo(args.value(0, QStringLiteral("trivanta"))).fileName());
+        text.replace(QStringLiteral(" [options]\n"), QStringLiteral(" [opciones]\n"));
+        text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOpciones:\n"));
+        std::fprintf(stdout, "%s", text.toLocal8Bit().constData());
+        return 0;
+    }
+    if (cl.headless()) {
+        // Such a command says nothing but its result or its one error line.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
             if (type == QtCriticalMsg || type == QtFatalMsg)
                 std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
         });
-    if (setup && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!hasDisplay())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (!hasDisplay()) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("No hay pantalla donde abrir el programa (DISPLAY vacío). Ábralo en el escritorio "
+                                    "o con xvfb-run; --help lista lo que se hace sin pantalla.")
+                         .toLocal8Bit()
+                         .constData());
+        return 1;
+    }
 
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Trivanta: punto de venta para comidas rápidas"));
-    parser.addHelpOption();
-    QCommandLineOption setupOpt(QStringLiteral("setup"), QStringLiteral("Prepara una carpeta de trabajo nueva."),
-                                QStringLiteral("carpeta"));
-    QCommandLineOption demoOpt(QStringLiteral("demo"), QStringLiteral("Con --setup: agrega datos de ejemplo."));
-    QCommandLineOption workOpt(QStringLiteral("workdir"), QStringLiteral("Carpeta de trabajo (por defecto la actual)."),
-                               QStringLiteral("carpeta"));
-    QCommandLineOption reportOpt(QStringLiteral("report"),
-                                 QStringLiteral("Escribe un reporte sin abrir ventanas (con --out): sales, cash, credit, "
-                                                "best-sellers, products, recipes, menu, clients, barcodes, order (con --number), "
-                                                "weekly (la semana del día --from)."),
-                                 QStringLiteral("nombre"));
-    QCommandLineOption fromOpt(QStringLiteral("from"), QStringLiteral("Con --report: fecha inicial AAAA-MM-DD (por defecto la final)."),
-                               QStringLiteral("fecha"));
-    QCommandLineOption toOpt(QStringLiteral("to"), QStringLiteral("Con --report: fecha final AAAA-MM-DD (por defecto hoy)."),
-                             QStringLiteral("fecha"));
-    QCommandLineOption outOpt(QStringLiteral("out"),
-                              QStringLiteral("Con --report: archivo de salida; el formato sigue la extensión (.pdf, .xlsx, .html, .csv)."),
-                              QStringLiteral("archivo"));
-    QCommandLineOption numberOpt(QStringLiteral("number"), QStringLiteral("Con --report order: el número de la orden."),
-                                 QStringLiteral("N"));
-    QCommandLineOption backupOpt(QStringLiteral("backup"),
-                                 QStringLiteral("Copia la base de datos en el archivo nuevo indicado y la revisa."),
-                                 QStringLiteral("archivo"));
-    QCommandLineOption restoreOpt(QStringLiteral("restore"),
-                                  QStringLiteral("Pone en su lugar un respaldo revisado; guarda aparte la base actual."),
-                                  QStringLiteral("archivo"));
-    parser.addOptions({setupOpt, demoOpt, workOpt, reportOpt, fromOpt, toOpt, outOpt, numberOpt, backupOpt, restoreOpt});
-    parser.process(app);
     // Files named on the command line are relative to where it was typed.
     const QString launchDir = QDir::currentPath();
+    const QCommandLineParser& parser = cl.parser;
 
-    if (parser.isSet(setupOpt)) {
+    if (parser.isSet(cl.setup)) {
         try {
-            const SetupReport r = setupWorkingFolder(parser.value(setupOpt), parser.isSet(demoOpt));
+            const SetupReport r = setupWorkingFolder(parser.value(cl.setup), parser.isSet(cl.demo));
             say(QStringLiteral("Carpeta de trabajo lista: %1 (%2 archivos nuevos)")
-                    .arg(QDir(parser.value(setupOpt)).absolutePath())
+                    .arg(QDir(parser.value(cl.setup)).absolutePath())
                     .arg(r.created.size()));
             return 0;
         } catch (const std::exception& e) {
@@ -145,9 +200,9 @@ int runProgram(int argc, char** argv)
             return 1;
         }
     }
-    const QString outFile = parser.isSet(outOpt) ? QDir(launchDir).absoluteFilePath(parser.value(outOpt)) : QString();
-    if (parser.isSet(workOpt)) {
-        const QString dir = parser.value(workOpt);
+    const QString outFile = parser.isSet(cl.out) ? QDir(launchDir).absoluteFilePath(parser.value(cl.out)) : QString();
+    if (parser.isSet(cl.workdir)) {
+        const QString dir = parser.value(cl.workdir);
         if (!QDir(dir).exists()) {
             std::fprintf(stderr, "No existe la carpeta de trabajo %s\n", dir.toLocal8Bit().constData());
             return 1;
@@ -155,18 +210,18 @@ int runProgram(int argc, char** argv)
         QDir::setCurrent(dir);
     }
     setWorkDir(QDir::currentPath());
-    if (parser.isSet(reportOpt)) {
+    if (parser.isSet(cl.report)) {
         QString error;
-        const int rc = runReportCommand({parser.value(reportOpt), parser.value(fromOpt), parser.value(toOpt),
-                                         outFile, parser.value(numberOpt)},
+        const int rc = runReportCommand({parser.value(cl.report), parser.value(cl.from), parser.value(cl.to), outFile,
+                                         parser.value(cl.number)},
                                         error);
         if (rc != 0)
             std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return rc;
     }
-    if (parser.isSet(backupOpt) || parser.isSet(restoreOpt))
-        return runBackupCommand(parser.isSet(backupOpt) ? QStringLiteral("backup") : QStringLiteral("restore"),
-                                QDir(launchDir).absoluteFilePath(parser.value(parser.isSet(backupOpt) ? backupOpt : restoreOpt)));
+    if (parser.isSet(cl.backup) || parser.isSet(cl.restore))
+        return runBackupCommand(parser.isSet(cl.backup) ? QStringLiteral("backup") : QStringLiteral("restore"),
+                                QDir(launchDir).absoluteFilePath(parser.value(parser.isSet(cl.backup) ? cl.backup : cl.restore)));
     Starter::prepare(app);
     Starter::createWindows();
     const int rc = app.exec();

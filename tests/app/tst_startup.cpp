@@ -3,6 +3,9 @@
 #include "shell/pventas.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTranslator>
 
@@ -89,6 +92,66 @@ private Q_SLOTS:
         a->hide();
         QCOMPARE(win<Tpuntodeventacategoria>(), a);
         QCOMPARE(win<Tpuntodeventacategoria>()->E2->text(), QString("conserva"));
+    }
+
+    // The command line, through the program itself with no display: errors
+    // are one line on stderr with a non-zero exit, and --help lists every
+    // option.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "Opción desconocida: --bogus. Vea --help.\n";
+        QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << "Opción desconocida: -x. Vea --help.\n";
+        QTest::newRow("value missing") << QStringList{"--workdir", ".", "--report"} << 2
+                                       << "Falta el valor de --report. Vea --help.\n";
+        QTest::newRow("stray argument") << QStringList{"ventas.pdf"} << 2
+                                        << "Argumento no reconocido: ventas.pdf. Vea --help.\n";
+        QTest::newRow("windows without a display") << QStringList{} << 1
+                                                   << "No hay pantalla donde abrir el programa (DISPLAY vacío). "
+                                                      "Ábralo en el escritorio o con xvfb-run; --help lista lo que se "
+                                                      "hace sin pantalla.\n";
+        QTest::newRow("missing working folder") << QStringList{"--workdir", "no-existe", "--report", "products", "--out", "p.pdf"}
+                                                << 1 << "No existe la carpeta de trabajo no-existe\n";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, rc);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(v));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../trivanta"), args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), rc);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), err);
+        QCOMPARE(p.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void helpListsEveryOption()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../trivanta"), {QStringLiteral("--help")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardError(), QByteArray());
+        const QString help = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY(help.startsWith(QStringLiteral("Uso: trivanta [opciones]\n")));
+        for (const char* opt : {"-h, --help", "--setup <carpeta>", "--demo", "--workdir <carpeta>", "--report <nombre>",
+                                "--from <fecha>", "--to <fecha>", "--out <archivo>", "--number <N>",
+                                "--backup <archivo>", "--restore <archivo>"})
+            QVERIFY2(help.contains(QLatin1String(opt)), opt);
     }
 };
 
