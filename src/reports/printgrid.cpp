@@ -150,6 +150,45 @@ int PrintGrid::columnWidth(int col) const
     return m_widths.value(col, m_defaultWidth);
 }
 
+bool PrintGrid::keepsMerges(int from, int to, bool rows) const
+{
+    const int low = qMin(from, to), high = qMax(from, to);
+    for (const GridSpan& s : m_spans) {
+        const int first = rows ? s.row : s.col;
+        const int last = first + (rows ? s.rows : s.cols) - 1;
+        const bool touches = first <= high && last >= low;
+        const bool holds = first <= low && last >= high;
+        if (touches && !holds)
+            return false;
+    }
+    return true;
+}
+
+bool PrintGrid::moveRow(int from, int to)
+{
+    if (from == to || from < m_fixedRows || to < m_fixedRows || from >= rowCount() || to >= rowCount()
+        || !keepsMerges(from, to, true))
+        return false;
+    m_cells.move(from, to);
+    return true;
+}
+
+bool PrintGrid::moveColumn(int from, int to)
+{
+    if (from == to || from < m_fixedCols || to < m_fixedCols || from >= m_cols || to >= m_cols
+        || !keepsMerges(from, to, false))
+        return false;
+    for (QStringList& row : m_cells)
+        row.move(from, to);
+    QList<int> widths;
+    for (int c = 0; c < m_cols; ++c)
+        widths.append(columnWidth(c));
+    widths.move(from, to);
+    for (int c = 0; c < m_cols; ++c)
+        m_widths.insert(c, widths.at(c));
+    return true;
+}
+
 void PrintGrid::sortRows(int col, bool ascending)
 {
     const int first = m_fixedRows;

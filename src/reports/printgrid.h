@@ -53,6 +53,14 @@ public:
     void setFixedColumns(int n) { m_fixedCols = n; }
     int fixedColumns() const { return m_fixedCols; }
 
+    // Moves a row or a column (with its width) to another place, those
+    // between shifting by one, as when its header is dragged. Refused (false,
+    // nothing changes) for fixed rows and columns, places outside the grid,
+    // and a move that would tear a merged cell apart: inside a merge the
+    // cells may change places, a merge itself stays where it is.
+    bool moveRow(int from, int to);
+    bool moveColumn(int from, int to);
+
     // Sorts the rows below the fixed rows by the text of one column (numbers
     // by value, before texts); rows keep their merges only when they have none.
     void sortRows(int col, bool ascending);
@@ -81,6 +89,8 @@ public:
 private:
     static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
     void rebuildCover();
+    // Whether moving between `from` and `to` keeps every merge whole.
+    bool keepsMerges(int from, int to, bool rows) const;
 
     QVector<QStringList> m_cells;
     int m_cols = 0;

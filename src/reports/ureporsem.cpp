@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -33,11 +34,14 @@ TFReporteSemanal::TFReporteSemanal(QWidget* parent) : QDialog(parent)
 
     KGg = new QTableView(this);
     KGg->setObjectName(QStringLiteral("KGg"));
-    KGg->verticalHeader()->hide();
+    // The row headers are only grips for moving a row.
+    KGg->verticalHeader()->setFixedWidth(14);
     KGg->horizontalHeader()->setSectionsClickable(true);
     KGg->horizontalHeader()->setDefaultSectionSize(45);
     KGg->horizontalHeader()->setMinimumSectionSize(10);
     KGg->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    KGg->horizontalHeader()->setSectionsMovable(true);
+    KGg->verticalHeader()->setSectionsMovable(true);
     KGg->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                          | QAbstractItemView::AnyKeyPressed);
     m_model = new PrintGridModel(this);
@@ -65,6 +69,22 @@ TFReporteSemanal::TFReporteSemanal(QWidget* parent) : QDialog(parent)
     on(BGRAButton4, &QPushButton::clicked, this, [this] { BGRAButton4Click(); });
     on(BGRAButton3, &QPushButton::clicked, this, [this] { BGRAButton3Click(); });
     on(BGRAButton2, &QPushButton::clicked, this, [this] { BGRAButton2Click(); });
+    // A header dragged elsewhere moves its column or row in the report
+    // itself, so that the preview and the print follow; the view keeps
+    // showing the report in its own order.
+    for (QHeaderView* h : {KGg->horizontalHeader(), KGg->verticalHeader()}) {
+        QObject::connect(h, &QHeaderView::sectionMoved, this, [this, h](int, int from, int to) {
+            guarded([&] {
+                {
+                    const QSignalBlocker quiet(h);
+                    h->moveSection(to, from);
+                }
+                const bool columns = h->orientation() == Qt::Horizontal;
+                if (m_grid && (columns ? m_grid->moveColumn(from, to) : m_grid->moveRow(from, to)))
+                    showPrintGrid(KGg, m_model, m_grid.get());
+            });
+        });
+    }
     // A click on a column's header sorts the ingredient rows by it, the next
     // click the other way round.
     QObject::connect(KGg->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {

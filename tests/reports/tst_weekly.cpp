@@ -310,6 +310,92 @@ private Q_SLOTS:
         m.sort(1, Qt::DescendingOrder);
         QCOMPARE(g->cell(2, 0), QStringLiteral("Queso"));
     }
+
+    // A column moves inside its day, a row among the ingredients; moves that
+    // would tear a merged title apart, or move the fixed rows and the name
+    // column, change nothing.
+    void movingColumnsAndRows_data()
+    {
+        QTest::addColumn<bool>("rows");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("Gastos to the end of Monday") << false << 2 << 4 << true;
+        QTest::newRow("Inv F to the start of Sunday") << false << 28 << 25 << true;
+        QTest::newRow("Monday's Inv F into Tuesday") << false << 4 << 5 << false;
+        QTest::newRow("across a whole day") << false << 2 << 7 << false;
+        QTest::newRow("the name column") << false << 0 << 1 << false;
+        QTest::newRow("onto the name column") << false << 1 << 0 << false;
+        QTest::newRow("past the last column") << false << 28 << 29 << false;
+        QTest::newRow("first ingredient down") << true << 2 << 5 << true;
+        QTest::newRow("last ingredient to the top") << true << 15 << 2 << true;
+        QTest::newRow("a title row") << true << 1 << 3 << false;
+        QTest::newRow("above the titles") << true << 3 << 0 << false;
+    }
+    void movingColumnsAndRows()
+    {
+        QFETCH(bool, rows);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, moved);
+        tk::Fixture fx(true);
+        addWeek(fx);
+        auto g = buildWeeklyGrid(fx.db(), QDate(2013, 2, 4), QDate(2013, 2, 10));
+        g->setColumnWidth(from, 77);
+        auto table = [&] {
+            QList<QStringList> out;
+            for (int r = 0; r < g->rowCount(); ++r)
+                out << g->rowTexts(r);
+            return out;
+        };
+        QList<QStringList> expected = table();
+        QList<int> widths;
+        for (int c = 0; c < g->columnCount(); ++c)
+            widths << g->columnWidth(c);
+        const auto spans = g->spans().size();
+        if (moved) {
+            if (rows) {
+                expected.move(from, to);
+            } else {
+                for (QStringList& row : expected)
+                    row.move(from, to);
+                widths.move(from, to);
+            }
+        }
+        QCOMPARE(rows ? g->moveRow(from, to) : g->moveColumn(from, to), moved);
+        QCOMPARE(table(), expected);
+        for (int c = 0; c < g->columnCount(); ++c)
+            QCOMPARE(g->columnWidth(c), widths.at(c));
+        QCOMPARE(g->spans().size(), spans);
+        QCOMPARE(g->spanAt(0, 1).cols, 4);
+    }
+
+    // Dragging a header on the report window moves the column in the report
+    // that is previewed and printed; the view shows it in the report's order.
+    void draggingAHeaderMovesTheReport()
+    {
+        tk::Fixture fx(true);
+        addWeek(fx);
+        auto* r = win<TFReporteSemanal>();
+        r->BuildReport(QStringLiteral("2013-02-04"), QStringLiteral("2013-02-10"));
+        QHeaderView* columns = r->KGg->horizontalHeader();
+        columns->moveSection(2, 4);
+        QCOMPARE(cells(*r->grid(), 1, 1, 4), (QStringList{"Inv I", "Bajas", "Inv F", "Gastos"}));
+        QCOMPARE(columns->logicalIndex(4), 4);
+        QCOMPARE(r->KGg->model()->index(1, 4).data().toString(), QStringLiteral("Gastos"));
+        columns->moveSection(4, 5);  // into Tuesday: refused
+        QCOMPARE(cells(*r->grid(), 1, 1, 4), (QStringList{"Inv I", "Bajas", "Inv F", "Gastos"}));
+        QCOMPARE(columns->logicalIndex(5), 5);
+
+        QHeaderView* rowGrips = r->KGg->verticalHeader();
+        const QString first = r->grid()->cell(2, 0);
+        rowGrips->moveSection(2, 15);
+        QCOMPARE(r->grid()->cell(15, 0), first);
+        QCOMPARE(r->KGg->model()->index(15, 0).data().toString(), first);
+        QCOMPARE(rowGrips->logicalIndex(15), 15);
+        QCOMPARE(r->KGg->rowSpan(0, 0), 2);
+        QCOMPARE(r->KGg->columnSpan(0, 1), 4);
+    }
 };
 
 QTEST_MAIN(WeeklyTest)
