@@ -4,7 +4,7 @@
 // sale screen with its product picker, client picker, custom product (and its
 // ingredient picker) and remaining stock, every item of the main menu but
 // those that end the session or the program or hand a document to the
-// desktop, the four list screens by their tab buttons with the recipe
+// desktop, the weekly inventory report, the four list screens by their tab buttons with the recipe
 // windows and the write-off detail, and the three kinds of message box.
 // Each window is placed in the screen area (work screens fill it), laid out,
 // handed to `visit` while it shows, and closed again. Used by the screenshot
@@ -14,17 +14,21 @@
 #include "inventory/udetallesbajas.h"
 #include "pos/unotificar.h"
 #include "pos/pventaproductos.h"
+#include "reports/ureporsem.h"
 #include "shell/dialogs.h"
 #include "shell/pventas.h"
 #include "shell/registry.h"
 #include "app/startup.h"
 #include "shell/startup.h"
 #include "shell/workscreen.h"
+#include "store/paths.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDate>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -105,6 +109,14 @@ public:
                 continue;
             open(a->objectName(), [a] { a->trigger(); });
         }
+
+        // The weekly inventory report of the last seven days.
+        open(QStringLiteral("reporte_semanal"), [] {
+            const QDate today = QDate::currentDate();
+            win<TFReporteSemanal>()->ShowWeeklyInventoryReport(today.addDays(-6).toString(Qt::ISODate),
+                                                               today.toString(Qt::ISODate),
+                                                               QImage(resolvePath(QStringLiteral("Reporte.png"))));
+        });
 
         // The message boxes, as the program shows them.
         QtDialogs real;

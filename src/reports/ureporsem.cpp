@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -22,7 +23,9 @@ TFReporteSemanal::TFReporteSemanal(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TFReporteSemanal"));
     setWindowTitle(QStringLiteral("Trivanta V1.1 - Reporte semanal"));
     setModal(true);
-    resize(1100, 640);
+    // As wide as the grid's week allows, within the screen.
+    const QRect avail = screen()->availableGeometry();
+    resize(qMin(1100, avail.width() - 24), qMin(640, avail.height() - 48));
 
     Logo = new QLabel(this);
     Logo->setObjectName(QStringLiteral("Logo"));
@@ -34,8 +37,16 @@ TFReporteSemanal::TFReporteSemanal(QWidget* parent) : QDialog(parent)
 
     KGg = new QTableView(this);
     KGg->setObjectName(QStringLiteral("KGg"));
-    // The row headers are only grips for moving a row.
+    // The headers are only grips: to sort by a column (a click), to move a
+    // column or a row (a drag). The titles are the grid's own first rows,
+    // in a size that lets "Gastos" fit its 45 pixels; a text wider than its
+    // cell is cut at the cell's edge, never shortened to "…".
     KGg->verticalHeader()->setFixedWidth(14);
+    KGg->horizontalHeader()->setFixedHeight(14);
+    QFont small = KGg->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    KGg->setFont(small);
+    KGg->setTextElideMode(Qt::ElideNone);
     KGg->horizontalHeader()->setSectionsClickable(true);
     KGg->horizontalHeader()->setDefaultSectionSize(45);
     KGg->horizontalHeader()->setMinimumSectionSize(10);

@@ -85,7 +85,10 @@ QStringList faults(const QString& name, QWidget* w)
                                                && l->width() < l->sizeHint().width())
             fault(QStringLiteral("%1 cuts its text (%2 of %3 px)").arg(id).arg(l->width()).arg(l->sizeHint().width()));
         // A list fits its width: its columns narrow before it scrolls sideways.
-        if (auto* t = qobject_cast<QTableView*>(c); t && t->horizontalScrollBar()->isVisible())
+        // The weekly report's grid is a printed week of fixed-width columns
+        // and scrolls by design.
+        if (auto* t = qobject_cast<QTableView*>(c); t && t->horizontalScrollBar()->isVisible()
+                                                    && !w->inherits("TFReporteSemanal"))
             fault(QStringLiteral("%1 scrolls sideways").arg(id));
         if (!cashier)
             continue;
@@ -128,7 +131,7 @@ private Q_SLOTS:
               "MenuItem21", "MenuItemFecha", "MenuCrearUsuario", "MenuVerUsuarios", "MenuItemMes", "MenuAcerca",
               "mensaje_informacion", "mensaje_pregunta", "mensaje_error", "inventario", "inventario_detalle_bajas",
               "productos", "productos_modificar_receta", "productos_seleccionar_ingredientes", "clientes",
-              "categorias"})
+              "categorias", "reporte_semanal"})
             QVERIFY2(tour.visited.contains(QLatin1String(name)), name);
     }
 
