@@ -23,9 +23,9 @@ TFReporteSemanal::TFReporteSemanal(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TFReporteSemanal"));
     setWindowTitle(QStringLiteral("Trivanta V1.1 - Reporte semanal"));
     setModal(true);
-    // As wide as the grid's week allows, within the screen.
+    // The whole week when the screen allows it.
     const QRect avail = screen()->availableGeometry();
-    resize(qMin(1100, avail.width() - 24), qMin(640, avail.height() - 48));
+    resize(qMin(1480, avail.width() - 24), qMin(640, avail.height() - 48));
 
     Logo = new QLabel(this);
     Logo->setObjectName(QStringLiteral("Logo"));
