@@ -166,7 +166,6 @@ public:
             sizeRows(t, windowScale(t));
     }
     using QProxyStyle::polish;
-
 };
 
 // Column titles that end in "…" when their column is narrower than them,
