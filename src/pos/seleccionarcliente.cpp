@@ -7,14 +7,11 @@
 #include "store/text.h"
 #include "store/ubase.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace trv {
 bool isGenericCedula(const QString& cedula)
@@ -48,49 +45,23 @@ TFormseleccionarcliente::TFormseleccionarcliente(QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("TFormseleccionarcliente"));
     setModal(true);
 
-    auto* heading = headingLabel(this, QStringLiteral("BGRALabel1"), QStringLiteral("Seleccionar cliente"));
-    auto* label = new QLabel(QStringLiteral("Seleccionar un cliente para la orden"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-
-    E1 = new QLineEdit(QStringLiteral("Buscar:"), this);
-    E1->setObjectName(QStringLiteral("E1"));
-    setHint(E1, QStringLiteral("Buscar"));
-    BGRAButton10 = textButton(this, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"),
-                              QStringLiteral("CATEGORIAS"));
-    BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"),
-                              QStringLiteral("CATEGORIAS"));
-
-    LB1 = new QListWidget(this);
-    LB1->setObjectName(QStringLiteral("LB1"));
-    setHint(LB1, QStringLiteral("Seleccione Un Cliente"));
+    const Picker picker = buildPicker(this, {.heading = QStringLiteral("Seleccionar cliente"),
+                                             .help = QStringLiteral("Seleccionar un cliente para la orden"),
+                                             .searchHint = QStringLiteral("Buscar"),
+                                             .searchButtonHint = QStringLiteral("CATEGORIAS"),
+                                             .resetHint = QStringLiteral("CATEGORIAS"),
+                                             .listHint = QStringLiteral("Seleccione Un Cliente"),
+                                             .accept = {&B3, QStringLiteral("B3"), QStringLiteral("Aceptar")},
+                                             .close = {&B2, QStringLiteral("B2"), QStringLiteral("Cerrar")}});
+    E1 = picker.search;
+    E1->setText(QStringLiteral("Buscar:"));
+    BGRAButton10 = picker.searchButton;
+    BGRAButton11 = picker.resetButton;
+    LB1 = picker.list;
     LB1->installEventFilter(this);
-    LB1->setProperty("touch", true);
     // Every line has the same height: the list is laid out without measuring
     // each client's text.
     LB1->setUniformItemSizes(true);
-
-    B3 = textButton(this, QStringLiteral("B3"), QStringLiteral("Aceptar"), QStringLiteral("Aceptar"));
-    B3->setProperty("big", true);
-    B3->setProperty("accent", true);
-    B2 = textButton(this, QStringLiteral("B2"), QStringLiteral("Cerrar"), QStringLiteral("Cerrar"));
-    B2->setProperty("big", true);
-    for (QPushButton* b : {B3, B2, BGRAButton10, BGRAButton11})
-        b->setAutoDefault(false);
-
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(heading);
-    v->addWidget(label);
-    auto* search = new QHBoxLayout;
-    search->addWidget(E1, 1);
-    search->addWidget(BGRAButton10);
-    search->addWidget(BGRAButton11);
-    v->addLayout(search);
-    v->addWidget(LB1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(B3);
-    buttons->addWidget(B2);
-    v->addLayout(buttons);
     resize(520, 480);
 
     on(B3, &QPushButton::clicked, this, [this] { AcceptClient(); });

@@ -6,13 +6,11 @@
 #include "shell/listkit.h"
 #include "shell/registry.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace trv;
 
@@ -21,48 +19,23 @@ TFAgregarIng::TFAgregarIng(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TFAgregarIng"));
     setModal(true);
 
-    auto* heading = headingLabel(this, QStringLiteral("BGRALabel1"), QStringLiteral("Agregar ingrediente"));
-    auto* label = new QLabel(QStringLiteral("Selecciona los ingredientes que desea agregar al producto. "), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setWordWrap(true);
-
-    E1 = new QLineEdit(this);
-    E1->setObjectName(QStringLiteral("E1"));
-    setHint(E1, QStringLiteral("Digite Ingrediente A Buscar"));
+    const Picker picker =
+        buildPicker(this, {.heading = QStringLiteral("Agregar ingrediente"),
+                           .help = QStringLiteral("Selecciona los ingredientes que desea agregar al producto. "),
+                           .searchHint = QStringLiteral("Digite Ingrediente A Buscar"),
+                           .searchButtonHint = QStringLiteral("Buscar"),
+                           .resetHint = QStringLiteral("Reestablecer"),
+                           .listHint = QStringLiteral("Lista De Ingredientes"),
+                           .accept = {&B1, QStringLiteral("B1"), QStringLiteral("Aceptar")},
+                           .close = {&B4, QStringLiteral("B4"), QStringLiteral("Cerrar")}});
+    picker.help->setWordWrap(true);
+    E1 = picker.search;
     E1->setPlaceholderText(QStringLiteral("Buscar:"));
     filterChars(E1, [](QChar c) { return isAsciiLetter(c) || c == QLatin1Char(' '); });
-    BGRAButton10 = textButton(this, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStringLiteral("Buscar"));
-    BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"),
-                              QStringLiteral("Reestablecer"));
-
-    LB1 = new QListWidget(this);
-    LB1->setObjectName(QStringLiteral("LB1"));
-    setHint(LB1, QStringLiteral("Lista De Ingredientes"));
-    LB1->setProperty("touch", true);
+    BGRAButton10 = picker.searchButton;
+    BGRAButton11 = picker.resetButton;
+    LB1 = picker.list;
     LB1->installEventFilter(this);
-
-    B1 = textButton(this, QStringLiteral("B1"), QStringLiteral("Aceptar"), QStringLiteral("Aceptar"));
-    B1->setProperty("big", true);
-    B1->setProperty("accent", true);
-    B4 = textButton(this, QStringLiteral("B4"), QStringLiteral("Cerrar"), QStringLiteral("Cerrar"));
-    B4->setProperty("big", true);
-    for (QPushButton* b : {B1, B4, BGRAButton10, BGRAButton11})
-        b->setAutoDefault(false);
-
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(heading);
-    v->addWidget(label);
-    auto* search = new QHBoxLayout;
-    search->addWidget(E1, 1);
-    search->addWidget(BGRAButton10);
-    search->addWidget(BGRAButton11);
-    v->addLayout(search);
-    v->addWidget(LB1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(B1);
-    buttons->addWidget(B4);
-    v->addLayout(buttons);
     resize(480, 520);
 
     on(B1, &QPushButton::clicked, this, [this] { AcceptIngredient(); });

@@ -6,12 +6,14 @@
 
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -153,6 +155,50 @@ void addEditButtons(const EditPanel& panel, const ListButton& add, const ListBut
     row->addWidget(*modify.member);
     row->addStretch(1);
     panel.layout->addLayout(row);
+}
+
+// ---------------------------------------------------------------- picker
+
+Picker buildPicker(QDialog* dialog, const PickerPlan& plan)
+{
+    Picker p;
+    auto* heading = headingLabel(dialog, QStringLiteral("BGRALabel1"), plan.heading);
+    p.help = new QLabel(plan.help, dialog);
+    p.help->setObjectName(QStringLiteral("Label1"));
+    p.search = new QLineEdit(dialog);
+    p.search->setObjectName(QStringLiteral("E1"));
+    setHint(p.search, plan.searchHint);
+    p.searchButton = textButton(dialog, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), plan.searchButtonHint);
+    p.resetButton = textButton(dialog, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"), plan.resetHint);
+    p.list = new QListWidget(dialog);
+    p.list->setObjectName(QStringLiteral("LB1"));
+    setHint(p.list, plan.listHint);
+    p.list->setProperty("touch", true);
+    QPushButton* accept = textButton(dialog, plan.accept.name, QStringLiteral("Aceptar"), plan.accept.hint);
+    accept->setProperty("big", true);
+    accept->setProperty("accent", true);
+    QPushButton* close = textButton(dialog, plan.close.name, QStringLiteral("Cerrar"), plan.close.hint);
+    close->setProperty("big", true);
+    *plan.accept.member = accept;
+    *plan.close.member = close;
+    for (QPushButton* b : {accept, close, p.searchButton, p.resetButton})
+        b->setAutoDefault(false);
+
+    auto* v = new QVBoxLayout(dialog);
+    v->addWidget(heading);
+    v->addWidget(p.help);
+    auto* search = new QHBoxLayout;
+    search->addWidget(p.search, 1);
+    search->addWidget(p.searchButton);
+    search->addWidget(p.resetButton);
+    v->addLayout(search);
+    v->addWidget(p.list, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(accept);
+    buttons->addWidget(close);
+    v->addLayout(buttons);
+    return p;
 }
 
 // ---------------------------------------------------------------- the list

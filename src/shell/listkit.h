@@ -11,11 +11,13 @@
 #include <QVariantList>
 
 class QAbstractProxyModel;
+class QDialog;
 class QFormLayout;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTableView;
 class QVBoxLayout;
@@ -104,6 +106,30 @@ EditPanel buildEditPanel(QWidget* parent, const QString& name, const QString& he
 // The panel's row of the add button (captioned "Agregar", the accent) and
 // the modify button ("Modificar"), at the panel's layout end.
 void addEditButtons(const EditPanel& panel, const ListButton& add, const ListButton& modify);
+
+// ---- a picker window: the heading `BGRALabel1`, a line of help `Label1`,
+// the search box `E1` with "Buscar" (`BGRAButton10`) and "Reestablecer"
+// (`BGRAButton11`), the list `LB1` (touch size), and the accept (captioned
+// "Aceptar", the accent) and close ("Cerrar") buttons at the bottom right.
+// No button is pressed by Enter: Enter belongs to the search box and the list.
+struct PickerPlan {
+    QString heading;
+    QString help;
+    QString searchHint;
+    QString searchButtonHint;
+    QString resetHint;
+    QString listHint;
+    ListButton accept;
+    ListButton close;
+};
+struct Picker {
+    QLabel* help = nullptr;
+    QLineEdit* search = nullptr;
+    QPushButton* searchButton = nullptr;
+    QPushButton* resetButton = nullptr;
+    QListWidget* list = nullptr;
+};
+Picker buildPicker(QDialog* dialog, const PickerPlan& plan);
 
 // ---- the list: Q1 shown through DSQ
 
