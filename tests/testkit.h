@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -74,6 +76,28 @@ inline void whenModal(std::function<void(QWidget*)> f, int tries = 200)
                 m->close();
         }
     });
+}
+
+// The texts of a list's lines, and of a table's cells row by row (an empty
+// cell as an empty text): what the user reads on the screen.
+inline QStringList items(const QListWidget* l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+
+inline QList<QStringList> grid(const QTableWidget* t)
+{
+    QList<QStringList> out;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < t->columnCount(); ++c)
+            row << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        out << row;
+    }
+    return out;
 }
 
 } // namespace tk

@@ -24,16 +24,9 @@
 #include <QTableWidget>
 
 using namespace trv;
+using tk::items;
 
 namespace {
-QStringList items(QListWidget* l)
-{
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
-    return out;
-}
-
 QListWidgetItem* itemNamed(QListWidget* l, const QString& text)
 {
     for (int i = 0; i < l->count(); ++i) {
@@ -108,10 +101,9 @@ private Q_SLOTS:
             scan(fx.value(QString("SELECT barcode FROM producto WHERE nom = '%1'").arg(name)));
         }
         key(Qt::Key_Plus);
-        QList<QStringList> lines;
-        for (int r = 0; r < sale->SG1->rowCount(); ++r)
-            lines << QStringList{sale->SG1->item(r, 0)->text(), sale->SG1->item(r, 2)->text()};
-        QCOMPARE(lines, (QList<QStringList>{{"Hamburguesa sencilla", "1"}, {"Gaseosa", "1"}, {"Jugo de naranja", "2"}}));
+        QCOMPARE(tk::grid(sale->SG1), (QList<QStringList>{{"Hamburguesa sencilla", "8500", "1"},
+                                                         {"Gaseosa", "3000", "1"},
+                                                         {"Jugo de naranja", "4000", "2"}}));
         QCOMPARE(sale->E2->text(), QString("19500"));  // 8500 + 3000 + 2 x 4000
         QCOMPARE(focused(), QString("editbuscar"));
 

@@ -16,6 +16,8 @@
 #include <QTableWidget>
 
 using namespace trv;
+using tk::items;
+using tk::grid;
 
 namespace {
 
@@ -37,26 +39,6 @@ TFPersonalizar* openCustom(Tpuntodeventaproductos* s)
 {
     s->BGRAButton2->click();
     return WindowRegistry::find<TFPersonalizar>();
-}
-
-QStringList items(QListWidget* l)
-{
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
-    return out;
-}
-
-QList<QStringList> grid(QTableWidget* t)
-{
-    QList<QStringList> out;
-    for (int r = 0; r < t->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < t->columnCount(); ++c)
-            row << (t->item(r, c) ? t->item(r, c)->text() : QString());
-        out << row;
-    }
-    return out;
 }
 
 // The ingredient grid as "name=quantity".

@@ -24,6 +24,8 @@
 #include <QTableWidget>
 
 using namespace trv;
+using tk::items;
+using tk::grid;
 
 namespace {
 
@@ -35,26 +37,6 @@ Tpuntodeventaproductos* openSale()
     auto* s = win<Tpuntodeventaproductos>();
     s->StartSaleScreen(1, kTitle);
     return s;
-}
-
-QStringList items(QListWidget* l)
-{
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
-    return out;
-}
-
-QList<QStringList> grid(QTableWidget* t)
-{
-    QList<QStringList> out;
-    for (int r = 0; r < t->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < t->columnCount(); ++c)
-            row << (t->item(r, c) ? t->item(r, c)->text() : QString());
-        out << row;
-    }
-    return out;
 }
 
 void select(QListWidget* l, const QString& caption)

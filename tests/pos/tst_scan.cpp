@@ -18,6 +18,7 @@
 #include <QTableWidget>
 
 using namespace trv;
+using tk::grid;
 
 namespace {
 
@@ -41,18 +42,6 @@ void scan(QWidget* target, const QString& code)
     for (QChar c : code)
         QTest::keyClick(target, c.toLatin1());
     QTest::keyClick(target, Qt::Key_Return);
-}
-
-QList<QStringList> grid(QTableWidget* t)
-{
-    QList<QStringList> out;
-    for (int r = 0; r < t->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < t->columnCount(); ++c)
-            row << (t->item(r, c) ? t->item(r, c)->text() : QString());
-        out << row;
-    }
-    return out;
 }
 
 int selectedRow(QTableWidget* t)

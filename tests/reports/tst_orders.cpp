@@ -17,6 +17,8 @@
 #include <QTableWidget>
 
 using namespace trv;
+using tk::items;
+using tk::grid;
 
 namespace {
 
@@ -50,26 +52,6 @@ QString enabled(TFRordenr* d)
     for (QPushButton* b : {d->B1, d->B2, d->B3, d->B4})
         s += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     return s;
-}
-
-QStringList items(QListWidget* l)
-{
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
-    return out;
-}
-
-QList<QStringList> grid(QTableWidget* t)
-{
-    QList<QStringList> out;
-    for (int r = 0; r < t->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < t->columnCount(); ++c)
-            cells << (t->item(r, c) ? t->item(r, c)->text() : QString());
-        out << cells;
-    }
-    return out;
 }
 
 Tpuntodeventaproductos* openSale()
