@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <memory>
 
 namespace rk {
 
@@ -154,5 +155,22 @@ inline QList<QStringList> htmlRows(const QString& file)
     }
     return out;
 }
+
+// One shop, made on first use and shared by the tests that only read it.
+class SharedShop {
+public:
+    tk::Fixture& operator()()
+    {
+        if (!m_shop) {
+            m_shop = std::make_unique<tk::Fixture>();
+            addShop(*m_shop);
+        }
+        return *m_shop;
+    }
+    void reset() { m_shop.reset(); }
+
+private:
+    std::unique_ptr<tk::Fixture> m_shop;
+};
 
 } // namespace rk

@@ -43,18 +43,10 @@ QStringList entries(const QString& dir)
 
 class ReportExportTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<tk::Fixture> m_shop;
-    tk::Fixture& shop()
-    {
-        if (!m_shop) {
-            m_shop = std::make_unique<tk::Fixture>();
-            rk::addShop(*m_shop);
-        }
-        return *m_shop;
-    }
+    rk::SharedShop shop;
 
 private Q_SLOTS:
-    void cleanupTestCase() { m_shop.reset(); }
+    void cleanupTestCase() { shop.reset(); }
     void tablesCarryThePageRows_data();
     void tablesCarryThePageRows();
     void csvQuotesAndMarks();
@@ -267,7 +259,7 @@ void ReportExportTest::commandWritesEachFormat()
 
 void ReportExportTest::commandMissingLogo()
 {
-    m_shop.reset();
+    shop.reset();
     tk::Fixture fx;
     QFile::remove(fx.path(QStringLiteral("Reporte.png")));
     QString error;
@@ -286,7 +278,7 @@ void ReportExportTest::programOnTheCommandLine()
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../trivanta");
     if (!QFileInfo::exists(program))
         QSKIP("the program is not built");
-    m_shop.reset();
+    shop.reset();
     tk::Fixture fx;
     rk::addShop(fx);
     QProcess p;

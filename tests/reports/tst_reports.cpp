@@ -33,18 +33,10 @@ class ReportsTest : public QObject {
     Q_OBJECT
     // One shop for the tests that only read; the last tests, which break the
     // working folder, make their own.
-    std::unique_ptr<tk::Fixture> m_shop;
-    tk::Fixture& shop()
-    {
-        if (!m_shop) {
-            m_shop = std::make_unique<tk::Fixture>();
-            rk::addShop(*m_shop);
-        }
-        return *m_shop;
-    }
+    rk::SharedShop shop;
 
 private Q_SLOTS:
-    void cleanupTestCase() { m_shop.reset(); }
+    void cleanupTestCase() { shop.reset(); }
     void masks_data();
     void masks();
     void salesRangeEdgesAndTotals();
@@ -265,7 +257,7 @@ void ReportsTest::logoIsReadFirst()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    m_shop.reset();
+    shop.reset();
     tk::Fixture fx;
     QFile::remove(fx.path(QStringLiteral("Reporte.png")));
     if (!bytes.isEmpty()) {
@@ -288,7 +280,7 @@ void ReportsTest::logoIsReadFirst()
 
 void ReportsTest::databaseErrorEndsTheReport()
 {
-    m_shop.reset();
+    shop.reset();
     tk::Fixture fx;
     fx.exec(QStringLiteral("DROP TABLE ventas"));
     try {

@@ -65,19 +65,11 @@ private:
 
 class ReportWindowsTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<tk::Fixture> m_shop;
-    tk::Fixture& shop()
-    {
-        if (!m_shop) {
-            m_shop = std::make_unique<tk::Fixture>();
-            rk::addShop(*m_shop);
-        }
-        return *m_shop;
-    }
+    rk::SharedShop shop;
 
 private Q_SLOTS:
     void cleanup() { closePreviews(); }
-    void cleanupTestCase() { m_shop.reset(); }
+    void cleanupTestCase() { shop.reset(); }
     void dialogChecksTheDates_data();
     void dialogChecksTheDates();
     void dialogModesAndDateReset_data();
