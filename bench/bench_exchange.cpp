@@ -6,6 +6,7 @@
 // the two tables and the full export "Todo" on that database.
 //
 //   bench_exchange [repetitions]
+#include "benchkit.h"
 #include "exchange/exchange.h"
 #include "store/paths.h"
 #include "store/setup.h"
@@ -25,6 +26,7 @@
 #include <vector>
 
 namespace {
+using bk::median;
 
 constexpr int kProducts = 2000;
 constexpr int kIngredients = 500;
@@ -179,12 +181,6 @@ double seconds(QElapsedTimer& t)
 double cpuSeconds()
 {
     return double(std::clock()) / CLOCKS_PER_SEC;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace

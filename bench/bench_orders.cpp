@@ -4,6 +4,7 @@
 // stepped through with every column's text read.
 //
 //   bench_orders [iterations]
+#include "benchkit.h"
 #include "reports/orders_ops.h"
 #include "reports/uordenr.h"
 #include "shell/controls.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 namespace {
+using bk::median;
 
 constexpr int kOrders = 100000;
 constexpr int kLinesPerOrder = 3;
@@ -54,12 +56,6 @@ void buildDatabase(const QString& file)
     db.exec("ANALYZE");
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,8 +66,7 @@ int main(int argc, char** argv)
     const int iterations = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
 
     QTemporaryDir dir;
-    trv::setupWorkingFolder(dir.path(), false);
-    trv::setWorkDir(dir.path());
+    bk::prepareFolder(dir.path());
     trv::applyRegionalSettings();
     const QString file = trv::resolvePath(QStringLiteral("BD\\comidas.sqlite"));
     QElapsedTimer build;

@@ -7,6 +7,7 @@
 //
 // The database is made in a temporary working folder: `sales` sales (100,000
 // by default) over 700 days, two sellers.
+#include "benchkit.h"
 #include "reports/export.h"
 #include "reports/reportbook.h"
 #include "store/paths.h"
@@ -61,8 +62,7 @@ int main(int argc, char** argv)
     const int sales = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
 
     QTemporaryDir dir;
-    trv::setupWorkingFolder(dir.path(), false);
-    trv::setWorkDir(dir.path());
+    bk::prepareFolder(dir.path());
     buildDatabase(dir.path() + QStringLiteral("/BD/comidas.sqlite"), sales);
     new Tbase(&app);
     const QString from = QStringLiteral("2025-01-01");

@@ -14,6 +14,7 @@
 // The database is made in a temporary working folder: 100,000 sales with
 // 300,000 sale lines, 2,000 products, 500 ingredients, 5 recipe rows per
 // product, 1,000 clients.
+#include "benchkit.h"
 #include "pos/sale.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -31,6 +32,7 @@
 #include <vector>
 
 namespace {
+using bk::median;
 
 constexpr int kProducts = 2000;
 constexpr int kIngredients = 500;
@@ -260,12 +262,6 @@ private:
         gastado;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 double mean(const std::vector<double>& v)
 {
     double s = 0;
@@ -285,8 +281,7 @@ int main(int argc, char** argv)
     const QString state = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("N");
 
     QTemporaryDir dir;
-    trv::setupWorkingFolder(dir.path(), false);
-    trv::setWorkDir(dir.path());
+    bk::prepareFolder(dir.path());
     trv::iniWrite(QStringLiteral("inventario"), QStringLiteral("controlinv"), state);
     trv::iniWrite(QStringLiteral("inventario"), QStringLiteral("fechainv"), QStringLiteral("2026-12-14"));
     const QString file = trv::resolvePath(QStringLiteral("BD\\comidas.sqlite"));

@@ -9,6 +9,7 @@
 // Each action is run `rounds` times (default 7) after one warm-up; the
 // median is shown. A session signs in, then repeats the actions from the
 // sale screen.
+#include "benchkit.h"
 #include "../tests/catalogue_gen.h"
 #include "catalogue/clientes.h"
 #include "catalogue/productosproductos.h"
@@ -47,6 +48,7 @@
 using namespace trv;
 
 namespace {
+using bk::median;
 
 // Resident and peak memory of this process, in MB.
 double memoryMb(const char* key)
@@ -79,12 +81,6 @@ double timed(const std::function<void()>& action)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 bool gridShows(QTableView* grid, const QString& text)
 {
     QAbstractItemModel* m = grid->model();
@@ -107,8 +103,7 @@ QListWidgetItem* itemNamed(QListWidget* l, const QString& text)
 int runSession(int scale, int rounds)
 {
     QTemporaryDir dir;
-    setupWorkingFolder(dir.path(), false);
-    setWorkDir(dir.path());
+    bk::prepareFolder(dir.path());
     Starter::prepare(*qApp);
     const tk::CatalogueSize size = tk::CatalogueSize::scaled(scale);
     tk::fillCatalogue(dir.path(), size);

@@ -5,6 +5,7 @@
 // write-off sums per ingredient and day, each stepped through.
 //
 //   bench_weekly [iterations]
+#include "benchkit.h"
 #include "reports/ureporsem.h"
 #include "reports/weekly_ops.h"
 #include "shell/controls.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 namespace {
+using bk::median;
 
 constexpr int kIngredients = 500;
 constexpr int kDays = 7;
@@ -68,12 +70,6 @@ void buildDatabase(const QString& file)
     db.exec("ANALYZE");
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,8 +80,7 @@ int main(int argc, char** argv)
     const int iterations = argc > 1 ? std::max(3, atoi(argv[1])) : 20;
 
     QTemporaryDir dir;
-    trv::setupWorkingFolder(dir.path(), false);
-    trv::setWorkDir(dir.path());
+    bk::prepareFolder(dir.path());
     trv::applyRegionalSettings();
     const QString file = trv::resolvePath(QStringLiteral("BD\\comidas.sqlite"));
     QElapsedTimer build;
