@@ -28,10 +28,11 @@ for cm in sorted(glob.glob("*/CMakeLists.txt")):
 layer["app/main.cpp"] = 3  # the program itself (add_executable)
 label = {0: "store", 1: "operations", 2: "windows", 3: "app"}
 faults = []
-window_base = re.compile(r"class\s+\w+\s*(final\s*)?:\s*public\s+(QDialog|QWidget|QMainWindow|QFrame|TWorkScreen|TListScreen)\b")
+window_base = re.compile(r"class\s+\w+\s*(final\s*)?:\s*public\s+(QDialog|QWidget|QMainWindow|QFrame|TWorkScreen|TListScreen|TQueryListDialog)\b")
 
 def is_window_header(path):
-    if path in ("shell/workscreen.h", "shell/listscreen.h"):
+    # The shared bases that windows are built on are no windows of their own.
+    if path in ("shell/workscreen.h", "shell/listscreen.h", "shell/querylist.h"):
         return False
     return path.endswith(".h") and bool(window_base.search(open(path, encoding="utf-8").read()))
 

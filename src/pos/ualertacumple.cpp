@@ -71,11 +71,10 @@ private:
 
 } // namespace
 
-TFAlerta::TFAlerta(QWidget* parent) : QDialog(parent)
+TFAlerta::TFAlerta(QWidget* parent) : TQueryListDialog(parent)
 {
     setObjectName(QStringLiteral("TFAlerta"));
     setWindowTitle(QStringLiteral("Alerta de cumpleaños"));
-    setModal(true);
     resize(640, 400);
 
     auto* v = new QVBoxLayout(this);
@@ -96,26 +95,11 @@ TFAlerta::TFAlerta(QWidget* parent) : QDialog(parent)
     DBG->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     v->addWidget(DBG, 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto button = [this, buttons](const char* name, const QString& hint) {
-        QPushButton* b = textButton(this, QString::fromLatin1(name), hint, hint);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    B2 = button("B2", QStringLiteral("Primero"));
-    B3 = button("B3", QStringLiteral("Anterior"));
-    B4 = button("B4", QStringLiteral("Siguiente"));
-    B5 = button("B5", QStringLiteral("Ultimo"));
-    buttons->addStretch(1);
-    B9 = button("B9", QStringLiteral("Enviar Correo"));
-    B1 = button("B1", QStringLiteral("Cerrar"));
+    QHBoxLayout* buttons = addMovingButtons();
+    B9 = rowButton(buttons, "B9", QStringLiteral("Enviar Correo"));
+    B1 = rowButton(buttons, "B1", QStringLiteral("Cerrar"));
     v->addLayout(buttons);
 
-    on(B2, &QPushButton::clicked, this, [this] { B2Click(); });
-    on(B3, &QPushButton::clicked, this, [this] { B3Click(); });
-    on(B4, &QPushButton::clicked, this, [this] { B4Click(); });
-    on(B5, &QPushButton::clicked, this, [this] { B5Click(); });
     connect(B1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -123,47 +107,14 @@ void TFAlerta::PrepareAlert(int n, const QString& title)
 {
     for (QPushButton* b : {B2, B3, B4, B5, B9, B1})
         b->setToolTip(hintOf(b));
-    for (QPushButton* b : {B2, B3, B4, B5})
-        b->setEnabled(true);
     setWindowTitle(title);
-    base().LoadNumberedQuery9(n);
-    base().DSQ9.SetDataSet(&base().Q9);
+    loadList(n);
 }
 
 void TFAlerta::ShowBirthdayAlert(int n, const QString& title)
 {
     PrepareAlert(n, title);
     exec();
-}
-
-void TFAlerta::done(int r)
-{
-    // The list lets go of its data when the window closes.
-    guarded([] {
-        base().DSQ9.SetDataSet(nullptr);
-        base().Q9.Close();
-    });
-    QDialog::done(r);
-}
-
-void TFAlerta::B2Click()
-{
-    moveList(base().Q9, ListMove::First, {B2, B3, B4, B5});
-}
-
-void TFAlerta::B3Click()
-{
-    moveList(base().Q9, ListMove::Prior, {B2, B3, B4, B5});
-}
-
-void TFAlerta::B4Click()
-{
-    moveList(base().Q9, ListMove::Next, {B2, B3, B4, B5});
-}
-
-void TFAlerta::B5Click()
-{
-    moveList(base().Q9, ListMove::Last, {B2, B3, B4, B5});
 }
 
 namespace trv {

@@ -1,13 +1,13 @@
 #pragma once
 // The birthday list: one of the numbered birthday queries in the alert query
 // Q9, shown in a grid with buttons that move through it.
-#include <QDialog>
+#include "shell/querylist.h"
 
 class QIdentityProxyModel;
 class QPushButton;
 class QTableView;
 
-class TFAlerta : public QDialog {
+class TFAlerta : public TQueryListDialog {
     Q_OBJECT
 public:
     explicit TFAlerta(QWidget* parent = nullptr);
@@ -18,21 +18,8 @@ public:
     void PrepareAlert(int n, const QString& title);   // the same without showing
 
     QTableView* DBG;
-    QPushButton* B2;   // "Primero"
-    QPushButton* B3;   // "Anterior"
-    QPushButton* B4;   // "Siguiente"
-    QPushButton* B5;   // "Ultimo"
     QPushButton* B9;   // "Enviar Correo"
     QPushButton* B1;   // "Cerrar"
-
-public Q_SLOTS:
-    void B2Click();
-    void B3Click();
-    void B4Click();
-    void B5Click();
-
-protected:
-    void done(int r) override;
 
 private:
     QIdentityProxyModel* m_columns;

@@ -1,6 +1,5 @@
 #include "shell/uverusuarios.h"
 #include "shell/controls.h"
-#include "shell/guard.h"
 #include "shell/listkit.h"
 #include "store/ubase.h"
 
@@ -13,10 +12,9 @@
 
 using namespace trv;
 
-TFVerU::TFVerU(QWidget* parent) : QDialog(parent)
+TFVerU::TFVerU(QWidget* parent) : TQueryListDialog(parent)
 {
     setObjectName(QStringLiteral("TFVerU"));
-    setModal(true);
     resize(720, 460);
 
     auto* v = new QVBoxLayout(this);
@@ -35,71 +33,20 @@ TFVerU::TFVerU(QWidget* parent) : QDialog(parent)
     DBGRID->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     v->addWidget(DBGRID, 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto button = [this, buttons](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        setHint(b, caption);
-        buttons->addWidget(b);
-        return b;
-    };
-    B2 = button("B2", QStringLiteral("Primero"));
-    B3 = button("B3", QStringLiteral("Anterior"));
-    B4 = button("B4", QStringLiteral("Siguiente"));
-    B5 = button("B5", QStringLiteral("Ultimo"));
-    buttons->addStretch(1);
-    B6 = button("B6", QStringLiteral("Cerrar"));
+    QHBoxLayout* buttons = addMovingButtons();
+    B6 = rowButton(buttons, "B6", QStringLiteral("Cerrar"));
     v->addLayout(buttons);
-
-    on(B2, &QPushButton::clicked, this, [this] { B2Click(); });
-    on(B3, &QPushButton::clicked, this, [this] { B3Click(); });
-    on(B4, &QPushButton::clicked, this, [this] { B4Click(); });
-    on(B5, &QPushButton::clicked, this, [this] { B5Click(); });
     connect(B6, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFVerU::PrepareList(int n, const QString& title)
 {
     setWindowTitle(title);
-    base().LoadNumberedQuery9(n);
-    base().DSQ9.SetDataSet(&base().Q9);
-    for (QPushButton* b : {B2, B3, B4, B5})
-        b->setEnabled(true);
+    loadList(n);
 }
 
 void TFVerU::OpenUserList(int n, const QString& title)
 {
     PrepareList(n, title);
     exec();
-}
-
-void TFVerU::done(int r)
-{
-    // The list lets go of its data when the window closes.
-    guarded([] {
-        base().DSQ9.SetDataSet(nullptr);
-        base().Q9.Close();
-    });
-    QDialog::done(r);
-}
-
-void TFVerU::B2Click()
-{
-    moveList(base().Q9, ListMove::First, {B2, B3, B4, B5});
-}
-
-void TFVerU::B3Click()
-{
-    moveList(base().Q9, ListMove::Prior, {B2, B3, B4, B5});
-}
-
-void TFVerU::B4Click()
-{
-    moveList(base().Q9, ListMove::Next, {B2, B3, B4, B5});
-}
-
-void TFVerU::B5Click()
-{
-    moveList(base().Q9, ListMove::Last, {B2, B3, B4, B5});
 }

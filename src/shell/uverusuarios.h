@@ -1,12 +1,11 @@
 #pragma once
 // The user list: numbered query into Q9, shown in a grid with navigation.
-#include "shell/gui.h"
-#include <QDialog>
+#include "shell/querylist.h"
 
 class QPushButton;
 class QTableView;
 
-class TFVerU : public QDialog {
+class TFVerU : public TQueryListDialog {
     Q_OBJECT
 public:
     explicit TFVerU(QWidget* parent = nullptr);
@@ -16,18 +15,5 @@ public:
     void PrepareList(int n, const QString& title);   // the same without showing
 
     QTableView* DBGRID;
-    QPushButton* B2;   // "Primero"
-    QPushButton* B3;   // "Anterior"
-    QPushButton* B4;   // "Siguiente"
-    QPushButton* B5;   // "Ultimo"
     QPushButton* B6;   // "Cerrar"
-
-public Q_SLOTS:
-    void B2Click();
-    void B3Click();
-    void B4Click();
-    void B5Click();
-
-protected:
-    void done(int r) override;
 };
