@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -76,6 +77,21 @@ inline void whenModal(std::function<void(QWidget*)> f, int tries = 200)
                 m->close();
         }
     });
+}
+
+// Types `text` into the field in place of what it held.
+inline void type(QLineEdit* e, const QString& text)
+{
+    e->clear();
+    QTest::keyClicks(e, text);
+}
+
+// Makes the line with exactly this caption the list's current one.
+inline void select(QListWidget* l, const QString& caption)
+{
+    const auto found = l->findItems(caption, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(caption));
+    l->setCurrentItem(found.first());
 }
 
 // The texts of a list's lines, and of a table's cells row by row (an empty

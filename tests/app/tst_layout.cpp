@@ -6,6 +6,7 @@
 #include "../../tools/windowtour.h"
 #include "pos/upersonalizar.h"
 #include "shell/look.h"
+#include "salekit.h"
 #include "testkit.h"
 
 #include <QTableWidget>
@@ -182,9 +183,7 @@ private Q_SLOTS:
     void saleScreenGrowsWithTheWindow()
     {
         tk::Fixture fx(true);
-        CurrentUser = {QStringLiteral("ana"), QStringLiteral("Administrador"), QStringLiteral("1")};
-        auto* sale = win<Tpuntodeventaproductos>();
-        sale->StartSaleScreen(1, QStringLiteral("Trivanta"));
+        auto* sale = tk::openSale();
         sale->AddProductLine(QStringLiteral("Gaseosa"), 1);
         QTest::qWait(50);  // the screen's own showing (maximised) first
         auto measure = [&](const QSize& size) {
@@ -208,9 +207,7 @@ private Q_SLOTS:
     void helpTextKeepsItsLinesOnLargeScreens()
     {
         tk::Fixture fx(true);
-        CurrentUser = {QStringLiteral("ana"), QStringLiteral("Administrador"), QStringLiteral("1")};
-        auto* sale = win<Tpuntodeventaproductos>();
-        sale->StartSaleScreen(1, QStringLiteral("Trivanta"));
+        auto* sale = tk::openSale();
         sale->BGRAButton2->click();
         auto* custom = WindowRegistry::find<TFPersonalizar>();
         QVERIFY(custom && custom->isVisible());

@@ -2,6 +2,7 @@
 // ingredient grid they gather, ingredients added and removed by hand, the
 // checks before anything is added, and both answers of the acceptance down
 // to the stored rows and the stock a sale of it consumes.
+#include "salekit.h"
 #include "testkit.h"
 
 #include "store/barcode.h"
@@ -19,20 +20,16 @@ using namespace trv;
 using tk::items;
 using tk::grid;
 
+using tk::select;
+using tk::type;
+using tk::openSale;
+
 namespace {
 
 const QString kTitle = QStringLiteral("Trivanta V1.1 - Personalizar producto");
 const QString kGridHint = QStringLiteral("La Tabla Ingrediente debe contener por lo menos un ingrediente\n"
                                          "y las cantidades no puede quedar en blanco");
 const QString kKeepQuestion = QStringLiteral("Desea agregar este producto a la base de datos");
-
-Tpuntodeventaproductos* openSale()
-{
-    CurrentUser = {QStringLiteral("admin"), QStringLiteral("Administrador"), QStringLiteral("1")};
-    auto* s = win<Tpuntodeventaproductos>();
-    s->StartSaleScreen(1, QStringLiteral("Trivanta v1.1 - Punto de venta"));
-    return s;
-}
 
 // Opens the custom-product window with the sale screen's button.
 TFPersonalizar* openCustom(Tpuntodeventaproductos* s)
@@ -48,19 +45,6 @@ QStringList ingredients(TFPersonalizar* w)
     for (const QStringList& r : grid(w->SG1))
         out << r.at(0) + QLatin1Char('=') + r.at(1);
     return out;
-}
-
-void select(QListWidget* l, const QString& caption)
-{
-    const auto found = l->findItems(caption, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(caption));
-    l->setCurrentItem(found.first());
-}
-
-void type(QLineEdit* e, const QString& text)
-{
-    e->clear();
-    QTest::keyClicks(e, text);
 }
 
 void addStarting(TFPersonalizar* w, const QString& product)

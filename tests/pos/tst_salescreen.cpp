@@ -1,6 +1,7 @@
 // The sale screen as the cashier uses it: categories and the product picker,
 // barcodes, the order grid, the client picker, placing the order in every
 // refused state and a complete sale down to the stored rows and the receipt.
+#include "salekit.h"
 #include "catalogue_gen.h"
 #include "testkit.h"
 
@@ -27,30 +28,13 @@ using namespace trv;
 using tk::items;
 using tk::grid;
 
+using tk::select;
+using tk::type;
+using tk::openSale;
+
 namespace {
 
 const QString kTitle = QStringLiteral("Trivanta v1.1 - Punto de venta");
-
-Tpuntodeventaproductos* openSale()
-{
-    CurrentUser = {QStringLiteral("admin"), QStringLiteral("Administrador"), QStringLiteral("1")};
-    auto* s = win<Tpuntodeventaproductos>();
-    s->StartSaleScreen(1, kTitle);
-    return s;
-}
-
-void select(QListWidget* l, const QString& caption)
-{
-    const auto found = l->findItems(caption, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(caption));
-    l->setCurrentItem(found.first());
-}
-
-void type(QLineEdit* e, const QString& text)
-{
-    e->clear();
-    QTest::keyClicks(e, text);
-}
 
 // Opens the picker of a category from the sale screen and adds a product.
 TFApro* pick(Tpuntodeventaproductos* s, const QString& category, const QString& product, const QString& qty)

@@ -3,6 +3,7 @@
 // presses that control; keys at a person's pace still reach their control;
 // the barcode box gets the focus back after each action of the cashier; the
 // line just added is the selected one.
+#include "salekit.h"
 #include "testkit.h"
 
 #include "pos/pventaproductos.h"
@@ -20,15 +21,9 @@
 using namespace trv;
 using tk::grid;
 
-namespace {
+using tk::openSale;
 
-Tpuntodeventaproductos* openSale()
-{
-    CurrentUser = {QStringLiteral("admin"), QStringLiteral("Administrador"), QStringLiteral("1")};
-    auto* s = win<Tpuntodeventaproductos>();
-    s->StartSaleScreen(1, QStringLiteral("Trivanta v1.1 - Punto de venta"));
-    return s;
-}
+namespace {
 
 QString barcodeOf(tk::Fixture& fx, const QString& nom)
 {

@@ -23,6 +23,8 @@
 
 using namespace trv;
 
+using tk::type;
+
 namespace {
 
 const QString kSaved = QStringLiteral("CONFIGURACIÓN GUARDADA EXITOSAMENTE");
@@ -32,12 +34,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-void type(QLineEdit* e, const QString& text)
-{
-    e->clear();
-    QTest::keyClicks(e, text);
 }
 
 // A screen filled from the working folder's settings.

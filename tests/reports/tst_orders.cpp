@@ -1,6 +1,7 @@
 // The order list window as a user meets it from the menu: the list, moving in
 // it, the search, the help label, the order document, taking an order back to
 // the sale screen and placing it again, deleting, and the role rule.
+#include "salekit.h"
 #include "orderskit.h"
 
 #include "pos/pventaproductos.h"
@@ -19,6 +20,8 @@
 using namespace trv;
 using tk::items;
 using tk::grid;
+
+using tk::openSale;
 
 namespace {
 
@@ -51,13 +54,6 @@ QString enabled(TFRordenr* d)
     QString s;
     for (QPushButton* b : {d->B1, d->B2, d->B3, d->B4})
         s += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-    return s;
-}
-
-Tpuntodeventaproductos* openSale()
-{
-    auto* s = win<Tpuntodeventaproductos>();
-    s->StartSaleScreen(1, QStringLiteral("Trivanta v1.1 - Punto de venta"));
     return s;
 }
 

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+using tk::type;
+
 namespace {
 
 QString md5(const QString& s)
@@ -43,12 +45,6 @@ TFUsuarios* openMode(int mode)
     w->PrepareMode(mode, QStringLiteral("Titulo %1").arg(mode));
     w->show();
     return w;
-}
-
-void type(QLineEdit* e, const QString& text)
-{
-    e->clear();
-    QTest::keyClicks(e, text);
 }
 
 void typeRole(QComboBox* c, const QString& text)
