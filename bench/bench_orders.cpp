@@ -60,10 +60,9 @@ void buildDatabase(const QString& file)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bk::offscreenUnlessSet();
     QApplication app(argc, argv);
-    const int iterations = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
+    const int iterations = bk::iterations(argc, argv, 15);
 
     QTemporaryDir dir;
     bk::prepareFolder(dir.path());

@@ -56,8 +56,7 @@ double ms(const QElapsedTimer& t)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bk::offscreenUnlessSet();
     QApplication app(argc, argv);
     const int sales = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
 

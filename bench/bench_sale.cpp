@@ -274,8 +274,7 @@ double mean(const std::vector<double>& v)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bk::offscreenUnlessSet();
     QApplication app(argc, argv);
     const int iterations = argc > 1 ? std::max(10, atoi(argv[1])) : 300;
     const QString state = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("N");

@@ -214,8 +214,7 @@ QList<QPair<QString, double>> parse(const QByteArray& out)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bk::offscreenUnlessSet();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() > 2 && args.at(1) == QLatin1String("--scale")) {

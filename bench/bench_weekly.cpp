@@ -74,10 +74,9 @@ void buildDatabase(const QString& file)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bk::offscreenUnlessSet();
     QApplication app(argc, argv);
-    const int iterations = argc > 1 ? std::max(3, atoi(argv[1])) : 20;
+    const int iterations = bk::iterations(argc, argv, 20);
 
     QTemporaryDir dir;
     bk::prepareFolder(dir.path());
