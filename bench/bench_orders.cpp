@@ -6,9 +6,9 @@
 //   bench_orders [iterations]
 #include "benchkit.h"
 #include "reports/orders_ops.h"
-#include "reports/uordenr.h"
-#include "shell/controls.h"
-#include "shell/registry.h"
+#include "reports/screens/uordenr.h"
+#include "shell/screens/controls.h"
+#include "shell/screens/registry.h"
 #include "store/paths.h"
 #include "store/setup.h"
 #include "store/ubase.h"

@@ -6,10 +6,10 @@
 //
 //   bench_weekly [iterations]
 #include "benchkit.h"
-#include "reports/ureporsem.h"
+#include "reports/screens/ureporsem.h"
 #include "reports/weekly_ops.h"
-#include "shell/controls.h"
-#include "shell/registry.h"
+#include "shell/screens/controls.h"
+#include "shell/screens/registry.h"
 #include "store/paths.h"
 #include "store/setup.h"
 #include "store/ubase.h"

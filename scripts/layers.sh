@@ -1,47 +1,51 @@
 #!/usr/bin/env bash
-# Proves that the include graph of src/ has no upward edge.
-#   layer 0 store      src/store, files listed by trv_domain_sources
-#   layer 1 operations trv_domain_sources of the other folders
-#   layer 2 windows    trv_gui_sources
-#   layer 3 app        trv_app_sources
+# Proves that the include graph of src/ has no upward edge. A file's layer is
+# its place in the tree:
+#   layer 0 store      src/store/*
+#   layer 1 operations src/<subsystem>/*
+#   layer 2 windows    src/<subsystem>/screens/*
+#   layer 3 app        src/app/*
 # A file may include files of its own layer or below. Besides, a window file
 # never includes another subsystem's window header (it reaches other screens
 # through the screen registry and the frame's hooks), and no domain file
-# includes a Qt Widgets or Qt Print Support header. Every file of src/ must
-# be listed in its folder's CMakeLists.txt. Prints each fault; exits 1 on any.
+# includes a Qt Widgets or Qt Print Support header. Prints each fault; exits
+# 1 on any.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 python3 - <<'PY'
 import os, re, sys, glob
 
-layer = {}
-names = {"trv_domain_sources": 1, "trv_gui_sources": 2, "trv_app_sources": 3}
-for cm in sorted(glob.glob("*/CMakeLists.txt")):
-    folder = os.path.dirname(cm)
-    text = re.sub(r"#.*", "", open(cm, encoding="utf-8").read())
-    for fn, lv in names.items():
-        for m in re.finditer(fn + r"\((.*?)\)", text, re.S):
-            for f in m.group(1).split():
-                l = 0 if (lv == 1 and folder == "store") else lv
-                layer[os.path.normpath(os.path.join(folder, f))] = l
+def layer_of(path):
+    parts = path.split("/")
+    if parts[0] == "app":
+        return 3
+    if len(parts) == 3 and parts[1] == "screens":
+        return 2
+    if len(parts) == 2:
+        return 0 if parts[0] == "store" else 1
+    return None
 
-layer["app/main.cpp"] = 3  # the program itself (add_executable)
+files = sorted(glob.glob("*/*.cpp") + glob.glob("*/*.h") + glob.glob("*/screens/*.cpp") + glob.glob("*/screens/*.h"))
 label = {0: "store", 1: "operations", 2: "windows", 3: "app"}
 faults = []
 window_base = re.compile(r"class\s+\w+\s*(final\s*)?:\s*public\s+(QDialog|QWidget|QMainWindow|QFrame|TWorkScreen|TListScreen|TQueryListDialog)\b")
 
+def subsystem(path):
+    return path.split("/")[0]
+
 def is_window_header(path):
     # The shared bases that windows are built on are no windows of their own.
-    if path in ("shell/workscreen.h", "shell/listscreen.h", "shell/querylist.h"):
+    if path in ("shell/screens/workscreen.h", "shell/screens/listscreen.h", "shell/screens/querylist.h"):
         return False
     return path.endswith(".h") and bool(window_base.search(open(path, encoding="utf-8").read()))
 
-for path in sorted(glob.glob("*/*.cpp") + glob.glob("*/*.h")):
-    if path not in layer:
-        faults.append(f"{path}: not listed in {os.path.dirname(path)}/CMakeLists.txt")
-        continue
-    me = layer[path]
-    folder = os.path.dirname(path)
+stray = [p for p in glob.glob("**/*.*", recursive=True)
+         if p.endswith((".cpp", ".h")) and layer_of(p) is None]
+for p in sorted(stray):
+    faults.append(f"{p}: outside the layered places (src/<folder>/ or src/<folder>/screens/)")
+
+for path in files:
+    me = layer_of(path)
     for n, line in enumerate(open(path, encoding="utf-8"), 1):
         m = re.match(r'\s*#\s*include\s*([<"])([^>"]+)[>"]', line)
         if not m:
@@ -53,18 +57,18 @@ for path in sorted(glob.glob("*/*.cpp") + glob.glob("*/*.h")):
             continue
         if inc.endswith(".moc") or inc.startswith("ui_"):
             continue
-        if inc not in layer:
-            if os.path.exists(inc):
-                faults.append(f"{path}:{n}: includes {inc}, which no CMakeLists.txt lists")
+        if not os.path.exists(inc):
             continue
-        them = layer[inc]
+        them = layer_of(inc)
+        if them is None:
+            continue
         if them > me:
             faults.append(f"{path}:{n}: {label[me]} includes {label[them]} ({inc})")
-        elif me == 2 and them == 2 and os.path.dirname(inc) != folder and is_window_header(inc):
-            faults.append(f"{path}:{n}: window of {folder} includes a window of another subsystem ({inc})")
+        elif me == 2 and them == 2 and subsystem(inc) != subsystem(path) and is_window_header(inc):
+            faults.append(f"{path}:{n}: window of {subsystem(path)} includes a window of another subsystem ({inc})")
 
 for f in faults:
     print(f)
-print(f"layers: {len(layer)} files checked, {len(faults)} upward or crossing includes")
+print(f"layers: {len(files)} files checked, {len(faults)} upward or crossing includes")
 sys.exit(1 if faults else 0)
 PY

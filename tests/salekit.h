@@ -2,7 +2,7 @@
 // The sale screen as a signed-in cashier first sees it: started as a sign-in
 // starts it, by the administrator "admin" unless a test has signed in
 // someone else.
-#include "pos/pventaproductos.h"
+#include "pos/screens/pventaproductos.h"
 #include "testkit.h"
 
 namespace tk {

@@ -3,12 +3,12 @@
 // that prepares a new installation, the scripted dialogs, and helpers to find
 // controls, run code inside modal windows and read the database.
 #include "domainkit.h"
-#include "shell/controls.h"
-#include "shell/dialogs.h"
-#include "shell/registry.h"
+#include "shell/screens/controls.h"
+#include "shell/screens/dialogs.h"
+#include "shell/screens/registry.h"
 #include "app/startup.h"
-#include "shell/startup.h"
-#include "shell/workscreen.h"
+#include "shell/screens/wiring.h"
+#include "shell/screens/workscreen.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/setup.h"

@@ -3,7 +3,7 @@
 // folder, on the screen the program runs on.
 //
 //   trivanta_screenshots --workdir DIR --out DIR
-#include "shell/look.h"
+#include "shell/screens/look.h"
 #include "store/paths.h"
 #include "windowtour.h"
 

@@ -9,18 +9,18 @@
 // Each window is placed in the screen area (work screens fill it), laid out,
 // handed to `visit` while it shows, and closed again. Used by the screenshot
 // tool and by the layout test.
-#include "catalogue/seleccionaringrediente.h"
-#include "catalogue/umodificarp.h"
-#include "inventory/udetallesbajas.h"
-#include "pos/unotificar.h"
-#include "pos/pventaproductos.h"
-#include "reports/ureporsem.h"
-#include "shell/dialogs.h"
-#include "shell/pventas.h"
-#include "shell/registry.h"
+#include "catalogue/screens/seleccionaringrediente.h"
+#include "catalogue/screens/umodificarp.h"
+#include "inventory/screens/udetallesbajas.h"
+#include "pos/screens/unotificar.h"
+#include "pos/screens/pventaproductos.h"
+#include "reports/screens/ureporsem.h"
+#include "shell/screens/dialogs.h"
+#include "shell/screens/pventas.h"
+#include "shell/screens/registry.h"
 #include "app/startup.h"
-#include "shell/startup.h"
-#include "shell/workscreen.h"
+#include "shell/screens/wiring.h"
+#include "shell/screens/workscreen.h"
 #include "store/paths.h"
 
 #include <QAction>

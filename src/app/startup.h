@@ -1,7 +1,7 @@
 #pragma once
 // Start-up of the program: the command line and the first windows.
 #include "app/app.h"
-#include "shell/startup.h"
+#include "shell/screens/wiring.h"
 
 class QApplication;
 

@@ -1,6 +1,6 @@
 #include "app/startup.h"
-#include "shell/dialogs.h"
-#include "shell/registry.h"
+#include "shell/screens/dialogs.h"
+#include "shell/screens/registry.h"
 #include "store/backup.h"
 #include "store/ubase.h"
 

@@ -4,8 +4,8 @@
 // buttons, fields, radio buttons, check boxes and list rows are at least the
 // touch size.
 #include "../../tools/windowtour.h"
-#include "pos/upersonalizar.h"
-#include "shell/look.h"
+#include "pos/screens/upersonalizar.h"
+#include "shell/screens/look.h"
 #include "salekit.h"
 #include "testkit.h"
 

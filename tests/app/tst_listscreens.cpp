@@ -2,10 +2,10 @@
 // one list side: the same search row, icon buttons that carry their hint as
 // tool tip, and moving buttons that move the list with the grid following;
 // and one ending: the close question, after which the shared list is let go.
-#include "catalogue/clientes.h"
-#include "catalogue/productosproductos.h"
-#include "catalogue/ucategorias.h"
-#include "inventory/inventario.h"
+#include "catalogue/screens/clientes.h"
+#include "catalogue/screens/productosproductos.h"
+#include "catalogue/screens/ucategorias.h"
+#include "inventory/screens/inventario.h"
 #include "testkit.h"
 
 #include <QLineEdit>

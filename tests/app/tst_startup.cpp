@@ -1,6 +1,6 @@
 #include "testkit.h"
 #include "app/startup.h"
-#include "shell/pventas.h"
+#include "shell/screens/pventas.h"
 
 #include <QCloseEvent>
 #include <QDir>

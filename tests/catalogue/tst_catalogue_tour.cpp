@@ -2,13 +2,13 @@
 // with a new icon, a product with a picture and a two-ingredient recipe,
 // changes the recipe, adds and finds clients; the employee only looks and
 // searches. Set TRV_SHOTS to a folder to keep a picture of each screen.
-#include "catalogue/clientes.h"
-#include "catalogue/productosproductos.h"
-#include "catalogue/seleccionaringrediente.h"
-#include "catalogue/ucategorias.h"
-#include "catalogue/umodificarp.h"
+#include "catalogue/screens/clientes.h"
+#include "catalogue/screens/productosproductos.h"
+#include "catalogue/screens/seleccionaringrediente.h"
+#include "catalogue/screens/ucategorias.h"
+#include "catalogue/screens/umodificarp.h"
 #include "catkit.h"
-#include "shell/look.h"
+#include "shell/screens/look.h"
 
 #include <QCheckBox>
 #include <QListWidget>

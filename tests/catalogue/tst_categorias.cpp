@@ -1,6 +1,6 @@
 // The categories screen, driven as a user does.
 #include "catalogue/catalogue_ops.h"
-#include "catalogue/ucategorias.h"
+#include "catalogue/screens/ucategorias.h"
 #include "catkit.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The clients screen, driven as a user does.
-#include "catalogue/clientes.h"
+#include "catalogue/screens/clientes.h"
 #include "catkit.h"
 
 #include <QLabel>

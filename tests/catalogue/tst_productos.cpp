@@ -1,8 +1,8 @@
 // The products screen and the two recipe windows, driven as a user does.
 #include "catalogue/catalogue_ops.h"
-#include "catalogue/productosproductos.h"
-#include "catalogue/seleccionaringrediente.h"
-#include "catalogue/umodificarp.h"
+#include "catalogue/screens/productosproductos.h"
+#include "catalogue/screens/seleccionaringrediente.h"
+#include "catalogue/screens/umodificarp.h"
 #include "catkit.h"
 
 #include <QCheckBox>

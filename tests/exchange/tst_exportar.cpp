@@ -3,10 +3,10 @@
 // file, and what an import shows on the sale screen.
 #include "testkit.h"
 
-#include "exchange/uexportar.h"
-#include "pos/pventaproductos.h"
+#include "exchange/screens/uexportar.h"
+#include "pos/screens/pventaproductos.h"
 #include "pos/sale.h"
-#include "shell/pventas.h"
+#include "shell/screens/pventas.h"
 #include "shell/signin.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the inventory tests: opening the ingredients screen as a
 // signed-in user and moving its list to a named ingredient.
-#include "inventory/inventario.h"
+#include "inventory/screens/inventario.h"
 #include "testkit.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // modifying and deleting ingredients, the role rule and closing.
 #include "invkit.h"
 #include "inventory/stocklevel.h"
-#include "shell/look.h"
+#include "shell/screens/look.h"
 
 #include <QHeaderView>
 #include <QImage>

@@ -3,8 +3,8 @@
 // inventory panel of the status bar.
 #include "invkit.h"
 #include "inventory/period.h"
-#include "inventory/udetallesbajas.h"
-#include "shell/look.h"
+#include "inventory/screens/udetallesbajas.h"
+#include "shell/screens/look.h"
 
 #include <QLabel>
 #include <QProgressBar>

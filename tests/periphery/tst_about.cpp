@@ -2,10 +2,10 @@
 // web site.
 #include "testkit.h"
 
-#include "periphery/uacercade.h"
-#include "pos/pventaproductos.h"
-#include "shell/linklabel.h"
-#include "shell/look.h"
+#include "periphery/screens/uacercade.h"
+#include "pos/screens/pventaproductos.h"
+#include "shell/screens/linklabel.h"
+#include "shell/screens/look.h"
 
 #include <QAction>
 #include <QLabel>

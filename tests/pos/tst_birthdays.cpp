@@ -4,8 +4,8 @@
 #include "testkit.h"
 
 #include "pos/birthdays.h"
-#include "pos/pventaproductos.h"
-#include "pos/ualertacumple.h"
+#include "pos/screens/pventaproductos.h"
+#include "pos/screens/ualertacumple.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -6,9 +6,9 @@
 #include "testkit.h"
 
 #include "store/barcode.h"
-#include "pos/pventaproductos.h"
-#include "pos/uagregaring.h"
-#include "pos/upersonalizar.h"
+#include "pos/screens/pventaproductos.h"
+#include "pos/screens/uagregaring.h"
+#include "pos/screens/upersonalizar.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 // stock consumption, the order counter and the receipt.
 #include "testkit.h"
 
-#include "pos/receipt.h"
+#include "pos/screens/receipt.h"
 #include "pos/sale.h"
-#include "shell/controls.h"
+#include "shell/screens/controls.h"
 
 #include <QPrinter>
 #include <QProcess>

@@ -5,12 +5,12 @@
 #include "catalogue_gen.h"
 #include "testkit.h"
 
-#include "pos/unotificar.h"
-#include "pos/icons.h"
-#include "pos/pventaproductos.h"
-#include "pos/seleccionarcliente.h"
-#include "pos/uagregarp.h"
-#include "pos/uprogresos.h"
+#include "pos/screens/unotificar.h"
+#include "pos/screens/icons.h"
+#include "pos/screens/pventaproductos.h"
+#include "pos/screens/seleccionarcliente.h"
+#include "pos/screens/uagregarp.h"
+#include "pos/screens/uprogresos.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -6,10 +6,10 @@
 #include "salekit.h"
 #include "testkit.h"
 
-#include "pos/pventaproductos.h"
-#include "pos/seleccionarcliente.h"
-#include "pos/uagregarp.h"
-#include "pos/upersonalizar.h"
+#include "pos/screens/pventaproductos.h"
+#include "pos/screens/seleccionarcliente.h"
+#include "pos/screens/uagregarp.h"
+#include "pos/screens/upersonalizar.h"
 
 #include <QLabel>
 #include <QLineEdit>

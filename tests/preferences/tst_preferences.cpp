@@ -4,10 +4,10 @@
 #include "testkit.h"
 
 #include "pos/birthdays.h"
-#include "pos/pventaproductos.h"
+#include "pos/screens/pventaproductos.h"
 #include "pos/sale.h"
 #include "preferences/preferences.h"
-#include "preferences/upreferencia.h"
+#include "preferences/screens/upreferencia.h"
 
 #include <QAction>
 #include <QCheckBox>

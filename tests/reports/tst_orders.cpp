@@ -4,10 +4,10 @@
 #include "salekit.h"
 #include "orderskit.h"
 
-#include "pos/pventaproductos.h"
-#include "reports/uordenr.h"
-#include "reports/urorden.h"
-#include "shell/linklabel.h"
+#include "pos/screens/pventaproductos.h"
+#include "reports/screens/uordenr.h"
+#include "reports/screens/urorden.h"
+#include "shell/screens/linklabel.h"
 
 #include <QLabel>
 #include <QLineEdit>

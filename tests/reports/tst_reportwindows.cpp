@@ -2,10 +2,10 @@
 // with its checks and date reset rule, the menu hooks, and the preview
 // (pages, navigation, printing, saving).
 #include "repkit.h"
-#include "reports/preview.h"
+#include "reports/screens/preview.h"
 #include "reports/reportbook.h"
-#include "reports/ureporteventa.h"
-#include "shell/guard.h"
+#include "reports/screens/ureporteventa.h"
+#include "shell/screens/guard.h"
 
 #include <QScrollArea>
 #include <QComboBox>

@@ -5,9 +5,9 @@
 #include "reports/export.h"
 
 #include "reports/orders_hooks.h"
-#include "reports/printgridview.h"
-#include "reports/reporteinventario.h"
-#include "reports/ureporsem.h"
+#include "reports/screens/printgridview.h"
+#include "reports/screens/reporteinventario.h"
+#include "reports/screens/ureporsem.h"
 #include "reports/weekly_ops.h"
 
 #include <QHeaderView>

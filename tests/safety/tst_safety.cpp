@@ -7,7 +7,7 @@
 #include "catalogue/catalogue_ops.h"
 #include "inventory/period.h"
 #include "pos/sale.h"
-#include "shell/guard.h"
+#include "shell/screens/guard.h"
 #include "store/text.h"
 
 #include <QLineEdit>

@@ -3,14 +3,14 @@
 // the window-state rule, the close question and signing out.
 #include "testkit.h"
 
-#include "catalogue/clientes.h"
-#include "catalogue/productosproductos.h"
-#include "catalogue/ucategorias.h"
-#include "inventory/inventario.h"
-#include "pos/pventaproductos.h"
-#include "shell/pventas.h"
+#include "catalogue/screens/clientes.h"
+#include "catalogue/screens/productosproductos.h"
+#include "catalogue/screens/ucategorias.h"
+#include "inventory/screens/inventario.h"
+#include "pos/screens/pventaproductos.h"
+#include "shell/screens/pventas.h"
 #include "shell/signin.h"
-#include "shell/uusuarios.h"
+#include "shell/screens/uusuarios.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,12 +3,12 @@
 // the password reset and the screen's creation steps.
 #include "testkit.h"
 
-#include "pos/pventaproductos.h"
-#include "shell/linklabel.h"
-#include "shell/look.h"
-#include "shell/pventas.h"
+#include "pos/screens/pventaproductos.h"
+#include "shell/screens/linklabel.h"
+#include "shell/screens/look.h"
+#include "shell/screens/pventas.h"
 #include "shell/signin.h"
-#include "shell/urecordar.h"
+#include "shell/screens/urecordar.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -2,9 +2,9 @@
 // modes with their permission rule, and the user list with its navigation.
 #include "testkit.h"
 
-#include "pos/pventaproductos.h"
-#include "shell/uusuarios.h"
-#include "shell/uverusuarios.h"
+#include "pos/screens/pventaproductos.h"
+#include "shell/screens/uusuarios.h"
+#include "shell/screens/uverusuarios.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "testkit.h"
 
 #include "inventory/period.h"
-#include "shell/pventas.h"
+#include "shell/screens/pventas.h"
 #include "store/backup.h"
 
 #include <QProcess>
