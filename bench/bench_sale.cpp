@@ -14,6 +14,7 @@
 // The database is made in a temporary working folder: 100,000 sales with
 // 300,000 sale lines, 2,000 products, 500 ingredients, 5 recipe rows per
 // product, 1,000 clients.
+#include "store/config.h"
 #include "benchkit.h"
 #include "pos/sale.h"
 #include "store/paths.h"
@@ -346,6 +347,7 @@ int main(int argc, char** argv)
         s.paid = 10000;
         s.lines = o.lines;
         s.inventoryState = state;
+        s.periodDate = trv::readConfig().periodDate;
 
         QElapsedTimer t;
         t.start();

@@ -8,8 +8,10 @@
 # A file may include files of its own layer or below. Besides, a window file
 # never includes another subsystem's window header (it reaches other screens
 # through the screen registry and the frame's hooks), and no domain file
-# includes a Qt Widgets or Qt Print Support header. Prints each fault; exits
-# 1 on any.
+# includes a Qt Widgets or Qt Print Support header. Settings are read by
+# name only in the settings module (store/settings.*, store/config.*); the
+# rest of the program reads the typed snapshot of readConfig(). Prints each
+# fault; exits 1 on any.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 python3 - <<'PY'
@@ -44,8 +46,15 @@ stray = [p for p in glob.glob("**/*.*", recursive=True)
 for p in sorted(stray):
     faults.append(f"{p}: outside the layered places (src/<folder>/ or src/<folder>/screens/)")
 
+settings_module = ("store/settings.cpp", "store/settings.h", "store/config.cpp", "store/config.h")
+named_read = re.compile(r"\b(iniRead|iniReadFile|iniValue)\s*\(")
+
 for path in files:
     me = layer_of(path)
+    if path not in settings_module:
+        for n, line in enumerate(open(path, encoding="utf-8"), 1):
+            if named_read.search(line.split("//")[0]):
+                faults.append(f"{path}:{n}: reads a setting by its name (use readConfig())")
     for n, line in enumerate(open(path, encoding="utf-8"), 1):
         m = re.match(r'\s*#\s*include\s*([<"])([^>"]+)[>"]', line)
         if not m:

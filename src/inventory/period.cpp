@@ -1,5 +1,6 @@
 #include "inventory/period.h"
 #include "store/backup.h"
+#include "store/config.h"
 #include "store/errors.h"
 #include "store/settings.h"
 #include "store/ubase.h"
@@ -28,14 +29,9 @@ void markClosed()
 }
 } // namespace
 
-QString inventoryState()
+bool stockMayMove(const Config& config)
 {
-    return iniRead(kSection, kState);
-}
-
-bool stockMayMove()
-{
-    return stockMoveRefusal().isEmpty();
+    return stockMoveRefusal(config).isEmpty();
 }
 
 bool isPeriodDate(const QString& text)
@@ -43,21 +39,16 @@ bool isPeriodDate(const QString& text)
     return text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
-QString stockMoveRefusal()
+QString stockMoveRefusal(const Config& config)
 {
-    const QString s = inventoryState();
+    const QString& s = config.inventoryState;
     if (s == QLatin1String("N"))
         return QString();
     if (s != QLatin1String("A"))
         return kMsgMustOpen;
     // An open period records every movement under its date; without one the
     // movement would be lost from the period, so nothing moves.
-    return isPeriodDate(iniRead(kSection, kDate)) ? QString() : kMsgPeriodWithoutDate;
-}
-
-void recordStockChange(Tbase& db, qint64 code, double newStock, std::optional<double> consumed)
-{
-    recordStockChange(db, iniRead(kSection, kDate), code, newStock, consumed);
+    return isPeriodDate(config.periodDate) ? QString() : kMsgPeriodWithoutDate;
 }
 
 void recordStockChange(Tbase& db, const QString& date, qint64 code, double newStock, std::optional<double> consumed)
@@ -74,7 +65,7 @@ void recordStockChange(Tbase& db, const QString& date, qint64 code, double newSt
 
 QString openInventory(Tbase& db, const std::function<void(int, int)>& progress)
 {
-    if (inventoryState() != QLatin1String("C"))
+    if (readConfig().inventoryState != QLatin1String("C"))
         return kMsgAlreadyOpen;
     const QString day = today();
     const QList<Row> ingredients =
@@ -105,7 +96,7 @@ QString openInventory(Tbase& db, const std::function<void(int, int)>& progress)
 
 QString closeInventory()
 {
-    const QString s = inventoryState();
+    const QString s = readConfig().inventoryState;
     if (s == QLatin1String("C"))
         return kMsgAlreadyClosed;
     if (s != QLatin1String("A"))
@@ -138,7 +129,7 @@ std::optional<double> recordWriteOff(Tbase& db, qint64 code, const QString& name
     if (!found.isEmpty()) {
         stock = found.first().at(0).toDouble() - quantity;
         db.Exec(QStringLiteral("UPDATE ingredientes SET cantidad = ? WHERE codingrediente = ?"), {*stock, code});
-        recordStockChange(db, code, *stock, std::nullopt);
+        recordStockChange(db, readConfig().periodDate, code, *stock, std::nullopt);
     }
     t.Commit();
     return stock;

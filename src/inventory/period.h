@@ -10,16 +10,18 @@ class Tbase;
 
 namespace trv {
 
-// "A" open, "C" closed, "N" control off; anything else as read.
-QString inventoryState();
+struct Config;
+
+// The state is Config::inventoryState: "A" open, "C" closed, "N" control off;
+// anything else as read. The period's date is Config::periodDate.
 
 // Stock may move (sales, write-offs) when the state is "N", or "A" with a
 // valid date in fechainv.
-bool stockMayMove();
+bool stockMayMove(const Config& config);
 // Why stock may not move: empty when it may; kMsgMustOpen when the state is
 // neither "A" nor "N"; kMsgPeriodWithoutDate when the state is "A" and
 // fechainv is missing or not a "YYYY-MM-DD" date.
-QString stockMoveRefusal();
+QString stockMoveRefusal(const Config& config);
 // Whether the text is a date "YYYY-MM-DD".
 bool isPeriodDate(const QString& text);
 
@@ -27,8 +29,6 @@ bool isPeriodDate(const QString& text);
 // period's date (fechainv): cantfin := newStock on every matching row; for a
 // sale (`consumed` given) gastado grows by it when exactly one row matches.
 // Nothing happens when no row matches (no date, an ingredient added later).
-void recordStockChange(Tbase& db, qint64 code, double newStock, std::optional<double> consumed);
-// The same with the period's date already read (a sale records many changes).
 void recordStockChange(Tbase& db, const QString& periodDate, qint64 code, double newStock,
                        std::optional<double> consumed);
 

@@ -1,6 +1,6 @@
 #include "inventory/stocklevel.h"
+#include "store/config.h"
 #include "store/errors.h"
-#include "store/settings.h"
 
 #include <cmath>
 
@@ -16,10 +16,10 @@ StockLevel stockLevel(double q, const StockThresholds& t)
 }
 
 namespace {
-void readInto(double& target, const QString& section, const QString& key)
+void readInto(double& target, const QString& text)
 {
     try {
-        const double v = toDecimal(iniRead(section, key));
+        const double v = toDecimal(text);
         if (std::isfinite(v))
             target = v;
     } catch (const ConversionError&) {
@@ -28,14 +28,14 @@ void readInto(double& target, const QString& section, const QString& key)
 }
 } // namespace
 
-StockThresholds readStockThresholds()
+StockThresholds stockThresholds(const Config& config)
 {
     StockThresholds t;
-    if (!iniExists())
+    if (!config.exists)
         return t;
-    readInto(t.warningMax, QStringLiteral("advertencia"), QStringLiteral("maximo"));
-    readInto(t.warningMin, QStringLiteral("advertencia"), QStringLiteral("minimo"));
-    readInto(t.alertMax, QStringLiteral("alerta"), QStringLiteral("max"));
+    readInto(t.warningMax, config.warningMax);
+    readInto(t.warningMin, config.warningMin);
+    readInto(t.alertMax, config.alertMax);
     return t;
 }
 

@@ -5,6 +5,8 @@
 
 namespace trv {
 
+struct Config;
+
 struct StockThresholds {
     double warningMax = 20;  // [advertencia] maximo
     double warningMin = 5;   // [advertencia] minimo
@@ -17,9 +19,9 @@ enum class StockLevel { None, Warning, Alert };
 // q <= max is an alert, else nothing.
 StockLevel stockLevel(double quantity, const StockThresholds& t);
 
-// The thresholds as the settings file has them now. Without a settings file,
-// and for a key that is missing or is not a number, the value is its default
-// (20, 5 and 4).
-StockThresholds readStockThresholds();
+// The thresholds a settings snapshot gives. Without a settings file, and for
+// a key that is missing or is not a number, the value is its default (20, 5
+// and 4).
+StockThresholds stockThresholds(const Config& config);
 
 } // namespace trv

@@ -1,4 +1,5 @@
 #include "pos/birthdays.h"
+#include "store/config.h"
 #include "store/settings.h"
 
 namespace trv {
@@ -6,11 +7,6 @@ namespace trv {
 namespace {
 
 const QString kSection = QStringLiteral("cumple");
-
-bool yes(const char* key)
-{
-    return iniRead(kSection, QString::fromLatin1(key)) == QLatin1String("SI");
-}
 
 } // namespace
 
@@ -38,34 +34,36 @@ QDate nextMondayAfter(const QDate& d)
     return d.addDays(8 - d.dayOfWeek());
 }
 
-void raiseBirthdayNotices(const QDate& today, const std::function<void(int, const QString&)>& show)
+void raiseBirthdayNotices(const QDate& today, const Config& config,
+                          const std::function<void(int, const QString&)>& show)
 {
-    if (!yes("siempre"))
+    const Config::Birthdays& b = config.birthdays;
+    if (!b.always)
         return;
     const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
     const QString month = today.toString(QStringLiteral("MM"));
 
-    if (yes("dia")) {
-        if (!yes("unasolavez")) {
+    if (b.day) {
+        if (!b.once) {
             show(kBirthdaysOfDay, QStringLiteral("Cumpleaños del dia"));
-        } else if (iniRead(kSection, QStringLiteral("fechadia")) != day) {
+        } else if (b.lastDay != day) {
             show(kBirthdaysOfDay, QStringLiteral("Cumpleaños del dia"));
             iniWrite(kSection, QStringLiteral("fechadia"), day);
         }
     }
-    if (yes("semana")) {
-        if (!yes("unasolavez")) {
+    if (b.week) {
+        if (!b.once) {
             show(kBirthdaysOfWeek, QStringLiteral("Cumpleaños de la semana"));
-        } else if (iniRead(kSection, QStringLiteral("fechasemana")) <= day) {
+        } else if (b.weekDue <= day) {
             show(kBirthdaysOfWeek, QStringLiteral("Cumpleaños de la semana"));
             iniWrite(kSection, QStringLiteral("fechasemana"),
                      nextMondayAfter(today).toString(QStringLiteral("yyyy-MM-dd")));
         }
     }
-    if (yes("mes")) {
-        if (!yes("unasolavez")) {
+    if (b.month) {
+        if (!b.once) {
             show(kBirthdaysOfMonth, QStringLiteral("Cumpleaños del mes"));
-        } else if (iniRead(kSection, QStringLiteral("fechames")) != month) {
+        } else if (b.lastMonth != month) {
             show(kBirthdaysOfMonth, QStringLiteral("Cumpleaños del mes"));
             iniWrite(kSection, QStringLiteral("fechames"), month);
         }

@@ -8,6 +8,8 @@
 
 namespace trv {
 
+struct Config;
+
 // The local date the reminders take as today; tests set another.
 std::function<QDate()>& birthdayClock();
 
@@ -22,7 +24,8 @@ QDate nextMondayAfter(const QDate& d);
 // Shows, through `show` (query number, title), each list the settings ask
 // for on `today`, one after the other, and stores the period key of each list
 // shown when it is to appear only once per period.
-void raiseBirthdayNotices(const QDate& today, const std::function<void(int, const QString&)>& show);
+void raiseBirthdayNotices(const QDate& today, const Config& config,
+                          const std::function<void(int, const QString&)>& show);
 
 // What the sale screen runs when it starts for a sign-in: the reminders with
 // the clock's date and the alert window (set by the point-of-sale wiring).

@@ -1,7 +1,6 @@
 #include "pos/sale.h"
 #include "inventory/period.h"
 #include "store/errors.h"
-#include "store/settings.h"
 #include "store/ubase.h"
 
 #include <QHash>
@@ -130,7 +129,7 @@ QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::fu
 {
     const qint64 orderNo = s.orderNo;
     const bool inventoryOpen = s.inventoryState == QLatin1String("A");
-    const QString periodDate = inventoryOpen ? iniRead(QStringLiteral("inventario"), QStringLiteral("fechainv")) : QString();
+    const QString periodDate = inventoryOpen ? s.periodDate : QString();
     // An open period without its date would lose this sale's consumption.
     if (inventoryOpen && !isPeriodDate(periodDate))
         throw Error(kMsgPeriodWithoutDate);

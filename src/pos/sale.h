@@ -68,6 +68,7 @@ struct SaleRecord {
     int change = 0;
     QList<OrderLine> lines;
     QString inventoryState; // inventario/controlinv when placing ("A": gastos follow)
+    QString periodDate;     // inventario/fechainv when placing (the open period's day)
 };
 
 struct RemainingStock {

@@ -1,4 +1,5 @@
 #include "preferences/preferences.h"
+#include "store/config.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/ubase.h"
@@ -88,18 +89,10 @@ bool isNumber(const QString& text)
 // far, so that later steps compare with what is then stored.
 class PendingIni {
 public:
-    PendingIni()
-    {
-        if (iniExists()) {
-            QFile f(iniPath());
-            if (!f.open(QIODevice::ReadOnly))
-                throw FileError(QStringLiteral("No se puede leer el archivo Config.ini: %1").arg(f.errorString()));
-            m_content = f.readAll();
-            m_existed = true;
-        }
-    }
+    PendingIni() { m_content = iniFileBytes(iniPath(), &m_existed); }
     bool existed() const { return m_existed; }
-    QString get(const QString& section, const QString& key) const { return iniValue(m_content, section, key); }
+    // The settings as they will be read after the save.
+    Config config() const { return configFromBytes(m_content, m_existed); }
     void set(const QString& section, const QString& key, const QString& value)
     {
         m_entries.append({section, key, value});
@@ -177,34 +170,29 @@ QString textFromOneLine(const QString& stored)
 
 Preferences loadPreferences()
 {
-    auto read = [](const char* section, const char* key) {
-        return iniRead(QString::fromLatin1(section), QString::fromLatin1(key));
-    };
+    const Config c = readConfig();
     Preferences p;
-    const QString control = read("inventario", "controlinv");
-    p.inventoryControl = control == QLatin1String("C") || control == QLatin1String("A");
-    p.showRemaining = isYes(read("inventario", "mostraring"));
-    p.regime = read("facturacion", "regimen") == QLatin1String("COMUN") ? Preferences::Regime::Common
-                                                                        : Preferences::Regime::Simplified;
-    p.askClient = isYes(read("general", "cliente"));
-    p.askPrint = isYes(read("general", "impresion"));
-    p.icons = read("general", "icono") == QLatin1String("iconos.txt") ? Preferences::Icons::WithName
-                                                                       : Preferences::Icons::WithoutName;
-    p.warningMax = read("advertencia", "maximo");
-    p.warningMin = read("advertencia", "minimo");
-    p.alertMax = read("alerta", "max");
-    p.prefix = read("facturacion", "pre");
-    p.start = read("facturacion", "de");
-    p.end = read("facturacion", "hasta");
-    p.fontSize = read("facturacion", "tamletra");
-    if (isYes(read("cumple", "dia")))
+    p.inventoryControl = c.inventoryState == QLatin1String("C") || c.inventoryState == QLatin1String("A");
+    p.showRemaining = c.showRemaining;
+    p.regime = c.commonRegime() ? Preferences::Regime::Common : Preferences::Regime::Simplified;
+    p.askClient = isYes(c.client);
+    p.askPrint = c.askPrint;
+    p.icons = c.icons == QLatin1String("iconos.txt") ? Preferences::Icons::WithName : Preferences::Icons::WithoutName;
+    p.warningMax = c.warningMax;
+    p.warningMin = c.warningMin;
+    p.alertMax = c.alertMax;
+    p.prefix = c.prefix;
+    p.start = c.start;
+    p.end = c.end;
+    p.fontSize = c.fontSize;
+    if (c.birthdays.day)
         p.birthdays = Preferences::Birthdays::Day;
-    else if (isYes(read("cumple", "semana")))
+    else if (c.birthdays.week)
         p.birthdays = Preferences::Birthdays::Week;
-    else if (isYes(read("cumple", "mes")))
+    else if (c.birthdays.month)
         p.birthdays = Preferences::Birthdays::Month;
-    p.birthdayAlways = isYes(read("cumple", "siempre"));
-    p.birthdayOnce = isYes(read("cumple", "unasolavez"));
+    p.birthdayAlways = c.birthdays.always;
+    p.birthdayOnce = c.birthdays.once;
     p.header = fileText(kHeaderFile);
     p.footer = fileText(kFooterFile);
     return p;
@@ -268,7 +256,7 @@ SaveResult savePreferences(Tbase& db, const Preferences& p)
 
     SaveResult result;
     qint64 start = 0;
-    if (!p.start.isEmpty() && p.start != ini.get(f, QStringLiteral("de"))) {
+    if (!p.start.isEmpty() && p.start != ini.config().start) {
         ini.set(f, QStringLiteral("de"), p.start);
         start = startNumber(p.start);
         result.counterChanged = true;
@@ -282,7 +270,7 @@ SaveResult savePreferences(Tbase& db, const Preferences& p)
 
     if (!p.inventoryControl)
         ini.set(inv, QStringLiteral("controlinv"), QStringLiteral("N"));
-    else if (ini.get(inv, QStringLiteral("controlinv")) == QLatin1String("N"))
+    else if (ini.config().inventoryState == QLatin1String("N"))
         ini.set(inv, QStringLiteral("controlinv"), QStringLiteral("C"));
     if (!p.pastInventoryDate.isEmpty()) {
         ini.set(inv, QStringLiteral("fechainv"), p.pastInventoryDate);
@@ -302,7 +290,7 @@ SaveResult savePreferences(Tbase& db, const Preferences& p)
         ini.set(QStringLiteral("alerta"), QStringLiteral("max"), p.alertMax.trimmed());
     ini.set(inv, QStringLiteral("mostraring"), yesNo(p.showRemaining));
     const QString size = p.fontSize.trimmed();
-    if (!size.isEmpty() && size != ini.get(f, QStringLiteral("tamletra")))
+    if (!size.isEmpty() && size != ini.config().fontSize)
         ini.set(f, QStringLiteral("tamletra"), size);
 
     if (p.birthdays != Preferences::Birthdays::None) {

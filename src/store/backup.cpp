@@ -1,4 +1,5 @@
 #include "store/backup.h"
+#include "store/config.h"
 #include "store/errors.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -346,7 +347,7 @@ void backupDatabase(const QString& source, const QString& target)
 int backupsToKeep()
 {
     bool ok = false;
-    const int n = iniRead(kBackupSection, kBackupKeepKey).trimmed().toInt(&ok);
+    const int n = readConfig().backupsKept.trimmed().toInt(&ok);
     if (!ok)
         return kDefaultBackupsKept;
     return std::max(1, n);

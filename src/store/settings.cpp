@@ -78,7 +78,9 @@ QByteArray oneLine(const QString& value)
     return v.toUtf8();
 }
 
-QByteArray readAll(const QString& path, bool* exists)
+} // namespace
+
+QByteArray iniFileBytes(const QString& path, bool* exists)
 {
     QFile f(path);
     *exists = f.exists();
@@ -88,8 +90,6 @@ QByteArray readAll(const QString& path, bool* exists)
         throw FileError(QStringLiteral("No se puede leer el archivo %1: %2").arg(path, f.errorString()));
     return f.readAll();
 }
-
-} // namespace
 
 QString iniValue(const QByteArray& content, const QString& section, const QString& key)
 {
@@ -167,7 +167,7 @@ QByteArray iniWithValue(const QByteArray& content, const QString& section, const
 QString iniReadFile(const QString& path, const QString& section, const QString& key)
 {
     bool exists = false;
-    const QByteArray content = readAll(path, &exists);
+    const QByteArray content = iniFileBytes(path, &exists);
     return exists ? iniValue(content, section, key) : QString();
 }
 
@@ -201,7 +201,7 @@ void iniWriteFile(const QString& path, const QString& section, const QString& ke
 void iniWriteAllFile(const QString& path, const QList<IniEntry>& entries)
 {
     bool exists = false;
-    QByteArray content = readAll(path, &exists);
+    QByteArray content = iniFileBytes(path, &exists);
     for (const IniEntry& e : entries)
         content = iniWithValue(content, e.section, e.key, e.value);
     writeFileAtomically(path, content);

@@ -10,6 +10,8 @@
 
 namespace trv {
 
+// Reads one key. The program reads its settings through readConfig()
+// (store/config.h); this is for the settings module and the tests.
 QString iniRead(const QString& section, const QString& key);
 void iniWrite(const QString& section, const QString& key, const QString& value);
 
@@ -25,6 +27,9 @@ bool iniExists();
 QString iniPath();
 
 // The same on any file and on bytes in memory (used by the above and tests).
+// iniFileBytes: the file's bytes, empty when missing (FileError when it
+// cannot be read).
+QByteArray iniFileBytes(const QString& path, bool* exists);
 QString iniReadFile(const QString& path, const QString& section, const QString& key);
 void iniWriteFile(const QString& path, const QString& section, const QString& key, const QString& value);
 void iniWriteAllFile(const QString& path, const QList<IniEntry>& entries);

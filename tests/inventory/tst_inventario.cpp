@@ -1,6 +1,7 @@
 // The ingredients screen: the list and its stock colours, search, adding,
 // modifying and deleting ingredients, the role rule and closing.
 #include "invkit.h"
+#include "store/config.h"
 #include "inventory/stocklevel.h"
 #include "shell/screens/look.h"
 
@@ -78,7 +79,7 @@ private Q_SLOTS:
         tk::Fixture fx;
         if (!ini.isEmpty())
             trv::writeFileAtomically(fx.path("Config.ini"), ini);
-        const StockThresholds t = trv::readStockThresholds();
+        const StockThresholds t = trv::stockThresholds(trv::readConfig());
         QCOMPARE(t.warningMax, maximo);
         QCOMPARE(t.warningMin, minimo);
         QCOMPARE(t.alertMax, alerta);

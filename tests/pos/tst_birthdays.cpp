@@ -2,6 +2,7 @@
 // remember them, the list window with its grid and buttons, and the menu
 // items of the work screens.
 #include "testkit.h"
+#include "store/config.h"
 
 #include "pos/birthdays.h"
 #include "pos/screens/pventaproductos.h"
@@ -31,7 +32,7 @@ void setBirthdayKeys(const QString& keys)
 QString shownAt(const QDate& today)
 {
     QStringList shown;
-    raiseBirthdayNotices(today, [&](int n, const QString& title) {
+    raiseBirthdayNotices(today, readConfig(), [&](int n, const QString& title) {
         shown << QString::number(n) + ' ' + title;
     });
     return shown.join(" | ");

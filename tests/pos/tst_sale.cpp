@@ -1,5 +1,6 @@
 // Placing an order at the database level: stock check, registration with its
 // stock consumption, the order counter and the receipt.
+#include "store/config.h"
 #include "testkit.h"
 
 #include "pos/screens/receipt.h"
@@ -202,6 +203,7 @@ private Q_SLOTS:
                 "INSERT INTO gastos VALUES (2, 'Pan', 1, '2026-12-13', 3, 3, 0);");
         SaleRecord s = sale("1", {line("Perro", "1")});
         s.inventoryState = state;
+        s.periodDate = trv::readConfig().periodDate;
         registerSale(fx.db(), s);
         QCOMPARE(fx.value("SELECT cantidad FROM ingredientes WHERE codingrediente = 1"), QStringLiteral("1.0"));
         QTEST(fx.value("SELECT cantfin FROM gastos WHERE id = 1"), "cantfin");
@@ -235,6 +237,7 @@ private Q_SLOTS:
         SaleRecord s = sale("1", {line("Perro", "1"), line("Agua", "1")}, QStringLiteral("0"));
         s.ensureGenericClient = true;
         s.inventoryState = QStringLiteral("A");
+        s.periodDate = trv::readConfig().periodDate;
         try {
             registerSale(fx.db(), s);
             QFAIL("no error");
@@ -273,7 +276,7 @@ private Q_SLOTS:
         s.change = 2000;
         registerSale(fx.db(), s);
 
-        const QStringList lines = receiptLines(fx.db(), QStringLiteral("42"));
+        const QStringList lines = receiptLines(fx.db(), readConfig(), QStringLiteral("42"));
         const QString sep = QStringLiteral("---------------------------");
         const QStringList expected = {
             sep, "Tiquete :A00042", "Fecha :14/12/2026", "Hora: 10:30:05", sep, "...Datos cliente...", "Cedula: 0",
@@ -311,7 +314,7 @@ private Q_SLOTS:
         registerSale(fx.db(), sale("123456", {tempLine("Perro especial de la casa", "1", 1), line("Piñas coladas ñam", "1"),
                                              line("Sandwich de pollo", "1"), line("Jugo de maracuy", "2")},
                                    QStringLiteral("77")));
-        const QStringList lines = receiptLines(fx.db(), QStringLiteral("123456"));
+        const QStringList lines = receiptLines(fx.db(), readConfig(), QStringLiteral("123456"));
         QVERIFY(lines.contains(QStringLiteral("Tiquete :123456")));
         QVERIFY(lines.contains(QStringLiteral("Cedula: 77")));
         QVERIFY(lines.contains(QStringLiteral("Nombre:  ")));

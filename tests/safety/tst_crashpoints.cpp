@@ -10,6 +10,7 @@
 //
 // The operations run in both journal modes: the write-ahead log that the
 // program uses and the rollback journal.
+#include "store/config.h"
 #include "crashvfs.h"
 #include "testkit.h"
 #include "exchange/exchange.h"
@@ -49,7 +50,8 @@ SaleRecord demoSale(Tbase& db)
     s.change = 0;
     s.lines = {{QStringLiteral("Hamburguesa sencilla"), 8500, 2},
                {QStringLiteral("Gaseosa"), 3000, 1}};
-    s.inventoryState = inventoryState();
+    s.inventoryState = readConfig().inventoryState;
+    s.periodDate = trv::readConfig().periodDate;
     return s;
 }
 
@@ -217,7 +219,7 @@ QString sellsAgain(const QString& dir)
     setWorkDir(dir);
     std::unique_ptr<Tbase> db(new Tbase);
     try {
-        if (!stockMoveRefusal().isEmpty()) {
+        if (!stockMoveRefusal(readConfig()).isEmpty()) {
             closeInventory();
             openInventory(*db);
         }
@@ -282,7 +284,7 @@ private Q_SLOTS:
             // Sales and write-offs run with the inventory open, so that they
             // also write the period's rows.
             const bool open = op == QLatin1String("venta") || op == QLatin1String("baja") || op == QLatin1String("cerrar");
-            QCOMPARE(inventoryState(), QStringLiteral("C"));
+            QCOMPARE(readConfig().inventoryState, QStringLiteral("C"));
             if (open)
                 QCOMPARE(openInventory(*db), kMsgOpened);
         }

@@ -1,6 +1,7 @@
 // Data safety: the inventory period's two keys saved together and the rule
 // for an open period without a date; the one rule for stored text; searches
 // that take "%" and "_" literally; database errors in Spanish.
+#include "store/config.h"
 #include "inventory/invkit.h"
 #include "testkit.h"
 
@@ -42,7 +43,8 @@ SaleRecord oneBurger()
     s.payment = "Efectivo";
     s.paid = 8500;
     s.lines = {{"Hamburguesa sencilla", 8500, 1}};
-    s.inventoryState = inventoryState();
+    s.inventoryState = readConfig().inventoryState;
+    s.periodDate = trv::readConfig().periodDate;
     return s;
 }
 
@@ -107,8 +109,8 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         tk::Fixture fx(true);
         setState(state, date);
-        QCOMPARE(stockMoveRefusal(), refusal);
-        QCOMPARE(stockMayMove(), refusal.isEmpty());
+        QCOMPARE(stockMoveRefusal(readConfig()), refusal);
+        QCOMPARE(stockMayMove(readConfig()), refusal.isEmpty());
     }
 
     // The sale itself refuses a period without its date, and stores nothing.

@@ -2,6 +2,7 @@
 // and at the first exit of the day, how many are kept, the failure told on
 // screen, restoring with its refusals, the command line, and the message at
 // start for a database that cannot be used.
+#include "store/config.h"
 #include "testkit.h"
 
 #include "inventory/period.h"
@@ -107,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().startsWith(kMsgBackupFailed.arg(QString())), qPrintable(errors.first()));
         // The inventory is closed all the same.
-        QCOMPARE(inventoryState(), QString("C"));
+        QCOMPARE(readConfig().inventoryState, QString("C"));
     }
 
     void firstExitOfTheDayMakesACopy()

@@ -1,4 +1,5 @@
 #include "inventory/screens/inventario.h"
+#include "store/config.h"
 #include "inventory/ingredients.h"
 #include "inventory/period.h"
 #include "inventory/screens/udetallesbajas.h"
@@ -113,7 +114,7 @@ void TIngredientListModel::refreshThresholds()
     // draws with the default thresholds.
     m_settingsStamp = settingsStamp();
     try {
-        m_thresholds = readStockThresholds();
+        m_thresholds = stockThresholds(readConfig());
     } catch (const trv::Error&) {
         m_thresholds = StockThresholds{};
     }
@@ -635,7 +636,7 @@ void TFinventario::WriteOff()
         dialogs().Info(kMsgSelectFirst);
         return;
     }
-    if (const QString refusal = stockMoveRefusal(); !refusal.isEmpty()) {
+    if (const QString refusal = stockMoveRefusal(readConfig()); !refusal.isEmpty()) {
         dialogs().Info(refusal);
         return;
     }

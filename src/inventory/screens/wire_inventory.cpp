@@ -1,6 +1,7 @@
 // Connects this subsystem's windows to the frame's menu and to the close
 // steps of the main window.
 #include "inventory/screens/inventario.h"
+#include "store/config.h"
 #include "inventory/period.h"
 #include "shell/screens/dialogs.h"
 #include "shell/screens/registry.h"
@@ -17,7 +18,7 @@ void wireInventory()
 {
     // Ending the program with the inventory open offers to close it.
     addCloseStep(QStringLiteral("inventario"), [] {
-        if (inventoryState() == QLatin1String("A") && dialogs().Ask(kAskCloseAtExit))
+        if (readConfig().inventoryState == QLatin1String("A") && dialogs().Ask(kAskCloseAtExit))
             closeInventory();
     });
 }

@@ -12,6 +12,7 @@
 #include "shell/screens/controls.h"
 #include "shell/screens/guard.h"
 #include "shell/screens/registry.h"
+#include "store/config.h"
 #include "store/settings.h"
 #include "store/ubase.h"
 
@@ -534,8 +535,7 @@ void Tpuntodeventaproductos::RecomputeTotals()
     // The boxes' texts become amounts here, once; the order holds numbers.
     const std::optional<int> discount = amountOf(E1->text(), QStringLiteral("Descuento"));
     const std::optional<int> paid = amountOf(E3->text(), QStringLiteral("Valor pagado"));
-    m_totals = computeTotals(m_order.lines, discount, paid,
-                             iniRead(QStringLiteral("facturacion"), QStringLiteral("regimen")), m_totals.change);
+    m_totals = computeTotals(m_order.lines, discount, paid, readConfig().regime, m_totals.change);
     E2->setText(QString::number(m_totals.total));
 }
 
@@ -579,18 +579,19 @@ bool Tpuntodeventaproductos::CheckStock()
 
 void Tpuntodeventaproductos::PlaceOrder()
 {
-    if (!iniExists()) {
+    const Config config = readConfig();
+    if (!config.exists) {
         iniWrite(QStringLiteral("inventario"), QStringLiteral("controlinv"), QStringLiteral("C"));
         dialogs().Info(kInventoryMessage);
         return;
     }
-    if (const QString refusal = stockMoveRefusal(); !refusal.isEmpty()) {
+    if (const QString refusal = stockMoveRefusal(config); !refusal.isEmpty()) {
         dialogs().Info(refusal);
         return;
     }
     Finally zeroDiscount{[this] { E1->setText(QStringLiteral("0")); }};
     const bool ok = CheckStock();
-    if (iniRead(QStringLiteral("general"), QStringLiteral("cliente")) == QLatin1String("NO") && !m_order.clientChosen) {
+    if (config.client == QLatin1String("NO") && !m_order.clientChosen) {
         m_order.clientChosen = true;
         m_order.clientCedula = QStringLiteral("0");
     }
@@ -604,10 +605,10 @@ void Tpuntodeventaproductos::PlaceOrder()
         m_order.clientCedula = QStringLiteral("0");
     }
     win<TFprogreso>()->Start(lineCount());
-    RegisterSale();
+    RegisterSale(config);
 }
 
-void Tpuntodeventaproductos::RegisterSale()
+void Tpuntodeventaproductos::RegisterSale(const Config& config)
 {
     TFprogreso* progress = win<TFprogreso>();
     if (E1->text().isEmpty())
@@ -652,8 +653,9 @@ void Tpuntodeventaproductos::RegisterSale()
     sale.paid = amountOf(E3->text(), QStringLiteral("Valor pagado")).value_or(0);
     sale.change = m_totals.change;
     sale.lines = m_order.lines;
-    sale.inventoryState = inventoryState();
-    const bool showStock = iniRead(QStringLiteral("inventario"), QStringLiteral("mostraring")) == QLatin1String("SI");
+    sale.inventoryState = config.inventoryState;
+    sale.periodDate = config.periodDate;
+    const bool showStock = config.showRemaining;
 
     // Everything of the sale is stored at once, or nothing is.
     const QList<RemainingStock> left = registerSale(base(), sale, [progress] { progress->Step(); });
@@ -663,7 +665,7 @@ void Tpuntodeventaproductos::RegisterSale()
     // The sale is stored: whatever happens from here, the screen is emptied.
     guarded([&] {
         const QString message = QStringLiteral("VENTA REALIZADA\r\nCAMBIO = ") + QString::number(sale.change);
-        if (iniRead(QStringLiteral("general"), QStringLiteral("impresion")) != QLatin1String("SI"))
+        if (!config.askPrint)
             dialogs().Info(message);
         else if (dialogs().Ask(message + QStringLiteral("\r\n¿DESEA IMPRIMIR LA ORDEN DE COMPRA?")))
             PrintReceipt(QString::number(sale.orderNo));

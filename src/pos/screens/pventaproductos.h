@@ -16,6 +16,7 @@ class QRadioButton;
 class QTableWidget;
 namespace trv {
 struct ReopenedOrder;
+struct Config;
 }
 
 class Tpuntodeventaproductos : public TWorkScreen {
@@ -57,7 +58,7 @@ public:
     // ---- placing the order
     void PlaceOrder();   // "Ordenar"
     bool CheckStock();
-    void RegisterSale();
+    void RegisterSale(const trv::Config& config);
 
     // ---- state, for the windows that work with the order
     int lineCount() const { return int(m_order.lines.size()); }

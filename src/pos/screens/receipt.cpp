@@ -3,6 +3,7 @@
 #include "shell/screens/dialogs.h"
 #include "store/errors.h"
 #include "store/paths.h"
+#include "store/config.h"
 #include "store/settings.h"
 #include "store/ubase.h"
 
@@ -43,9 +44,8 @@ QString paddingText()
     return QString::fromUtf8(f.readAll());
 }
 
-int wholeSetting(const QString& section, const QString& key)
+int wholeSetting(const QString& key, const QString& v)
 {
-    const QString v = iniRead(section, key);
     bool ok = false;
     const int n = v.trimmed().toInt(&ok, 10);
     if (!ok)
@@ -85,9 +85,9 @@ QString receiptName(const QString& name)
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()), 15);
 }
 
-QStringList receiptLines(Tbase& db, const QString& orderNo)
+QStringList receiptLines(Tbase& db, const Config& config, const QString& orderNo)
 {
-    const int digits = wholeSetting(QStringLiteral("facturacion"), QStringLiteral("digitos"));
+    const int digits = wholeSetting(QStringLiteral("digitos"), config.digits);
     const QString padding = paddingText();
     const QList<Row> sale = db.Select(
         QStringLiteral("SELECT cod, fecha, hora, descuento, total, pagado, cambio, cliente_cedula, usuario_idusuario, "
@@ -106,7 +106,7 @@ QStringList receiptLines(Tbase& db, const QString& orderNo)
     out << optionalFileLines(QStringLiteral("config-cab.qlx"));
     out << kSeparator;
     const int n = digits - int(orderNo.size());
-    out << QStringLiteral("Tiquete :") + iniRead(QStringLiteral("facturacion"), QStringLiteral("pre"))
+    out << QStringLiteral("Tiquete :") + config.prefix
                + (n > 0 ? padding.left(n) : QString()) + orderNo;
     out << QStringLiteral("Fecha :") + storedDate(v.at(1));
     out << QStringLiteral("Hora: ") + storedTime(v.at(2));
@@ -146,7 +146,7 @@ QStringList receiptLines(Tbase& db, const QString& orderNo)
     out << QStringLiteral("Valor Pagado ") + text(v.at(5));
     out << QStringLiteral("Cambio ") + text(v.at(6));
     out << kSeparator;
-    if (iniRead(QStringLiteral("facturacion"), QStringLiteral("regimen")) == QLatin1String("COMUN")) {
+    if (config.commonRegime()) {
         out << QStringLiteral("** Detalles del IVA **");
         out << QStringLiteral("Tipo - Compra - Base/Imp - IVA");
         out << QStringLiteral("A=16% -") + text(v.at(4)) + QStringLiteral(" - ") + realText(v.at(9))
@@ -207,8 +207,9 @@ void printLines(QPrinter& printer, const QStringList& lines, int pointSize)
 
 void PrintReceipt(const QString& orderNo)
 {
-    const int size = wholeSetting(QStringLiteral("facturacion"), QStringLiteral("tamletra"));
-    const QStringList lines = receiptLines(base(), orderNo);
+    const Config config = readConfig();
+    const int size = wholeSetting(QStringLiteral("tamletra"), config.fontSize);
+    const QStringList lines = receiptLines(base(), config, orderNo);
     QPrinter printer(QPrinter::HighResolution);
     dialogs().PrinterSetup(printer);  // printing goes on with the printer then selected
     saveReceipt(lines);

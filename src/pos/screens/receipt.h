@@ -9,11 +9,13 @@ class Tbase;
 
 namespace trv {
 
+struct Config;
+
 // The receipt lines of sale `orderNo` as stored, with the header and footer
 // files and the receipt settings. Throws ConversionError when
 // facturacion/digitos is not a whole number and FileError when the padding
 // file "num.qlx" cannot be read.
-QStringList receiptLines(Tbase& db, const QString& orderNo);
+QStringList receiptLines(Tbase& db, const Config& config, const QString& orderNo);
 
 // A product name cut to its first 15 characters (not bytes).
 QString receiptName(const QString& name);

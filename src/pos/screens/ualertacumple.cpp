@@ -1,4 +1,5 @@
 #include "pos/screens/ualertacumple.h"
+#include "store/config.h"
 #include "pos/birthdays.h"
 #include "shell/screens/controls.h"
 #include "shell/screens/guard.h"
@@ -121,7 +122,7 @@ namespace trv {
 
 void RaiseBirthdayNotices()
 {
-    raiseBirthdayNotices(birthdayClock()(), [](int n, const QString& title) {
+    raiseBirthdayNotices(birthdayClock()(), readConfig(), [](int n, const QString& title) {
         win<TFAlerta>()->ShowBirthdayAlert(n, title);
     });
 }

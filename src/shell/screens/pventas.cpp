@@ -8,6 +8,7 @@
 #include "shell/screens/urecordar.h"
 #include "shell/users.h"
 #include "shell/screens/workscreen.h"
+#include "store/config.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/text.h"
@@ -216,7 +217,7 @@ Tpuntodeventacategoria::Tpuntodeventacategoria(QWidget* parent) : QWidget(parent
 void Tpuntodeventacategoria::FormCreate()
 {
     // First start: the tutorial, once.
-    if (iniRead(QStringLiteral("tooltip"), QStringLiteral("Activo")) == QLatin1String("NO")) {
+    if (readConfig().tutorial == QLatin1String("NO")) {
         dialogs().OpenDocument(QUrl::fromLocalFile(resolvePath(QStringLiteral("tutorial\\tutorial.html"))));
         iniWrite(QStringLiteral("tooltip"), QStringLiteral("Activo"), QStringLiteral("SI"));
     }

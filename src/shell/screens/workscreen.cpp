@@ -4,6 +4,7 @@
 #include "shell/screens/guard.h"
 #include "shell/screens/pventas.h"
 #include "shell/screens/registry.h"
+#include "store/config.h"
 #include "store/errors.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -350,7 +351,7 @@ void TWorkScreen::T1Timer()
     // box each second (the next action that needs the file reports it).
     QString inv;
     try {
-        inv = iniRead(QStringLiteral("inventario"), QStringLiteral("controlinv"));
+        inv = readConfig().inventoryState;
     } catch (const Error&) {
         return;
     }
