@@ -19,6 +19,35 @@
 
 namespace tk {
 
+// Runs the body of one case of a data-driven test: an error the program
+// throws fails that case with the error's text, and the cases after it still
+// run (an exception leaving a test function would end the whole program).
+template <class Body>
+void runCase(Body&& body)
+{
+    try {
+        body();
+    } catch (const std::exception& e) {
+        QFAIL(qPrintable(QStringLiteral("error: ") + QString::fromUtf8(e.what())));
+    }
+}
+
+// Whether the text is an EAN-13 code: 13 digits whose weighted sum (1, 3,
+// 1, 3, ... from the left) is a multiple of 10. Independent of the program's
+// own check digit.
+inline bool isEan13(const QString& code)
+{
+    if (code.size() != 13)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 13; ++i) {
+        if (!code.at(i).isDigit())
+            return false;
+        sum += code.at(i).digitValue() * (i % 2 == 0 ? 1 : 3);
+    }
+    return sum % 10 == 0;
+}
+
 // A fresh working folder, the program's regional settings and a data module
 // on its database, destroyed when the folder fixture ends.
 class Folder {

@@ -1,6 +1,7 @@
 // A day at the counter through the wired program: the real start-up wiring,
 // sign-in, the catalogue, the inventory period, a sale with its receipt and
 // remaining stock, a write-off, and the end of the day.
+#include "salekit.h"
 #include "testkit.h"
 #include "app/startup.h"
 #include "catalogue/screens/ucategorias.h"
@@ -75,9 +76,10 @@ private Q_SLOTS:
             QVERIFY2(w, "nothing has the focus");
             QTest::keyClicks(w, text, Qt::NoModifier, pauseMs);
         };
-        auto scan = [&](const QString& code) {
-            keys(code, 0);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto scan = [](const QString& code) {
+            QWidget* w = QApplication::focusWidget();
+            QVERIFY2(w, "nothing has the focus");
+            tk::scan(w, code);
         };
         auto key = [](int k) {
             QWidget* w = QApplication::focusWidget();
@@ -120,6 +122,8 @@ private Q_SLOTS:
         tk::whenModal([&](QWidget* m) {
             auto* n = qobject_cast<TNotificar*>(m);
             QVERIFY(n);
+            // The cashier's Enter reaches the window once it is in front.
+            QVERIFY(QTest::qWaitForWindowActive(n));
             for (int r = 0; r < n->SG1->rowCount(); ++r)
                 remaining << n->SG1->item(r, 1)->text();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -29,17 +29,10 @@ private Q_SLOTS:
         QFETCH(QString, derived);
         for (int r : {0, 7, 42, 99}) {
             const QString code = makeProductBarcode(n, [r] { return r; });
-            QCOMPARE(code.size(), 13);
-            for (QChar c : code)
-                QVERIFY(c.isDigit());
             QCOMPARE(code.left(6), six);
             QCOMPARE(code.mid(6, 4), derived);
             QCOMPARE(code.mid(10, 2), QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0')));
-            // EAN-13: the weighted sum of all 13 digits is a multiple of 10.
-            int sum = 0;
-            for (int i = 0; i < 13; ++i)
-                sum += code.at(i).digitValue() * (i % 2 == 0 ? 1 : 3);
-            QCOMPARE(sum % 10, 0);
+            QVERIFY2(tk::isEan13(code), qPrintable(code));
         }
     }
 
@@ -53,7 +46,9 @@ private Q_SLOTS:
         QCOMPARE(fx.value("SELECT barcode FROM producto WHERE idproducto = 1"), QString());
         QCOMPARE(fx.value("SELECT categoria_idcategoria FROM producto WHERE idproducto = 1"), QStringLiteral("<null>"));
         addProduct({QStringLiteral("Jugo"), QStringLiteral("4000"), QString(), QString()}, [] { return 5; });
-        QCOMPARE(fx.value("SELECT barcode FROM producto WHERE idproducto = 2"), makeProductBarcode(2, [] { return 5; }));
+        const QString code = fx.value("SELECT barcode FROM producto WHERE idproducto = 2");
+        QCOMPARE(code.left(12), QStringLiteral("000002941105"));
+        QVERIFY2(tk::isEan13(code), qPrintable(code));
     }
 
     void pictureNaming()

@@ -120,27 +120,29 @@ private Q_SLOTS:
     // rows that were there, value for value and type for type.
     void roundTrip()
     {
-        QFETCH(ExchangeTable, table);
-        tk::Fixture& fx = *m_fx;
-        fillAll(fx);
-        const ExchangeLayout& s = exchangeLayout(table);
-        // A user gets a new number on import: the rest of the row must match.
-        const int from = table == ExchangeTable::Usuarios ? 1 : 0;
-        const QList<QStringList> before = stored(fx, s, from);
-        QVERIFY(before.size() >= 2);
-        const QByteArray bytes = exportTable(fx.db(), table);
-        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
-        QCOMPARE(bytes.count("\r\n") >= before.size(), true);
-        fx.exec(QStringLiteral("DELETE FROM %1").arg(s.table));
-        const ImportResult r = importBytes(fx.db(), table, bytes);
-        QCOMPARE(r.inserted, before.size());
-        QCOMPARE(stored(fx, s, from), before);
-        // What comes out again is the same file.
-        if (table != ExchangeTable::Usuarios)
-            QCOMPARE(exportTable(fx.db(), table), bytes);
-        // A second import of the same file adds nothing.
-        QCOMPARE(importBytes(fx.db(), table, bytes).inserted, 0);
-        QCOMPARE(stored(fx, s, from), before);
+        tk::runCase([&] {
+            QFETCH(ExchangeTable, table);
+            tk::Fixture& fx = *m_fx;
+            fillAll(fx);
+            const ExchangeLayout& s = exchangeLayout(table);
+            // A user gets a new number on import: the rest of the row must match.
+            const int from = table == ExchangeTable::Usuarios ? 1 : 0;
+            const QList<QStringList> before = stored(fx, s, from);
+            QVERIFY(before.size() >= 2);
+            const QByteArray bytes = exportTable(fx.db(), table);
+            QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+            QCOMPARE(bytes.count("\r\n") >= before.size(), true);
+            fx.exec(QStringLiteral("DELETE FROM %1").arg(s.table));
+            const ImportResult r = importBytes(fx.db(), table, bytes);
+            QCOMPARE(r.inserted, before.size());
+            QCOMPARE(stored(fx, s, from), before);
+            // What comes out again is the same file.
+            if (table != ExchangeTable::Usuarios)
+                QCOMPARE(exportTable(fx.db(), table), bytes);
+            // A second import of the same file adds nothing.
+            QCOMPARE(importBytes(fx.db(), table, bytes).inserted, 0);
+            QCOMPARE(stored(fx, s, from), before);
+        });
     }
 
     // The bytes of a few lines: separators, quotes, dates and decimals as the
@@ -173,11 +175,13 @@ private Q_SLOTS:
 
     void fileText()
     {
-        QFETCH(ExchangeTable, table);
-        tk::Fixture& fx = *m_fx;
-        fillAll(fx);
-        QFETCH(QByteArray, expected);
-        QCOMPARE(exportTable(fx.db(), table), expected);
+        tk::runCase([&] {
+            QFETCH(ExchangeTable, table);
+            tk::Fixture& fx = *m_fx;
+            fillAll(fx);
+            QFETCH(QByteArray, expected);
+            QCOMPARE(exportTable(fx.db(), table), expected);
+        });
     }
 
     // Files written by earlier installations carry no quotes; they read as
@@ -213,18 +217,20 @@ private Q_SLOTS:
 
     void earlierFiles()
     {
-        QFETCH(ExchangeTable, table);
-        QFETCH(QByteArray, file);
-        tk::Fixture& fx = *m_fx;
-        const QString path = fx.path(QStringLiteral("viejo.CSV"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
-        f.close();
-        importFile(fx.db(), table, path);
-        QFETCH(QString, query);
-        QFETCH(QStringList, expected);
-        QCOMPARE(QStringList{fx.value(query)}, expected);
+        tk::runCase([&] {
+            QFETCH(ExchangeTable, table);
+            QFETCH(QByteArray, file);
+            tk::Fixture& fx = *m_fx;
+            const QString path = fx.path(QStringLiteral("viejo.CSV"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+            f.close();
+            importFile(fx.db(), table, path);
+            QFETCH(QString, query);
+            QFETCH(QStringList, expected);
+            QCOMPARE(QStringList{fx.value(query)}, expected);
+        });
     }
 
     // A bad line stops the import with a message that names it; the rows
@@ -351,21 +357,23 @@ private Q_SLOTS:
 
     void orderCounter()
     {
-        QFETCH(QString, before);
-        QFETCH(int, lines);
-        tk::Fixture& fx = *m_fx;
-        if (!before.isEmpty())
-            fx.exec(before);
-        QByteArray file;
-        const int n = std::abs(lines);
-        for (int i = 1; i <= n; ++i) {
-            const int cod = lines < 0 ? 500 + i : i;
-            file += QByteArray::number(cod) + ";1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n";
-        }
-        const ImportResult r = importBytes(fx.db(), ExchangeTable::Ventas, file);
-        QCOMPARE(r.lines, n);
-        QTEST(nextOrderNumber(fx.db()), "next");
-        QVERIFY(!orderNumberTaken(fx.db(), nextOrderNumber(fx.db())));
+        tk::runCase([&] {
+            QFETCH(QString, before);
+            QFETCH(int, lines);
+            tk::Fixture& fx = *m_fx;
+            if (!before.isEmpty())
+                fx.exec(before);
+            QByteArray file;
+            const int n = std::abs(lines);
+            for (int i = 1; i <= n; ++i) {
+                const int cod = lines < 0 ? 500 + i : i;
+                file += QByteArray::number(cod) + ";1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n";
+            }
+            const ImportResult r = importBytes(fx.db(), ExchangeTable::Ventas, file);
+            QCOMPARE(r.lines, n);
+            QTEST(nextOrderNumber(fx.db()), "next");
+            QVERIFY(!orderNumberTaken(fx.db(), nextOrderNumber(fx.db())));
+        });
     }
 
     // A sales file that stops at a bad line keeps the sales before it and

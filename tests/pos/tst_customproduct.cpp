@@ -454,9 +454,8 @@ private Q_SLOTS:
         QCOMPARE(product.first().mid(0, 5),
                  (QStringList{"10", "0", "Hamburguesa de la casa", "15000", "imagenes\\iconos\\personalizado.png"}));
         const QString barcode = product.first().at(5);
-        QCOMPARE(barcode.size(), 13);
-        QCOMPARE(barcode.left(10), makeProductBarcode(10, [] { return 0; }).left(10));
-        QCOMPARE(QString::number(ean13CheckDigit(barcode.left(12))), barcode.right(1));
+        QCOMPARE(barcode.left(10), QStringLiteral("0000101747"));
+        QVERIFY2(tk::isEan13(barcode), qPrintable(barcode));
         QCOMPARE(fx.rows("SELECT * FROM producto_has_ingredientes WHERE producto_idproducto = 10 ORDER BY rowid"),
                  (QList<QStringList>{{"10", QString::number(code(fx, "Pan hamburguesa")), "1.0"},
                                      {"10", QString::number(code(fx, "Carne de res")), "1.5"},

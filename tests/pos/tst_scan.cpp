@@ -22,21 +22,13 @@ using namespace trv;
 using tk::grid;
 
 using tk::openSale;
+using tk::scan;
 
 namespace {
 
 QString barcodeOf(tk::Fixture& fx, const QString& nom)
 {
     return fx.value(QStringLiteral("SELECT barcode FROM producto WHERE nom = '%1'").arg(nom));
-}
-
-// The code's characters one after another without pause, then Enter: what
-// a scanner sends.
-void scan(QWidget* target, const QString& code)
-{
-    for (QChar c : code)
-        QTest::keyClick(target, c.toLatin1());
-    QTest::keyClick(target, Qt::Key_Return);
 }
 
 int selectedRow(QTableWidget* t)

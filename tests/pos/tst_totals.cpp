@@ -61,10 +61,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("paid");
-        QTest::newRow("pasted letters in discount") << "100" << "12a" << "";
-        QTest::newRow("decimal point in paid") << "100" << "0" << "10.5";
-        QTest::newRow("bad stored price") << "abc" << "0" << "";
-        QTest::newRow("sum beyond 32 bits") << "2000000000" << "0" << "";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pasted letters in discount")
+            << "100" << "12a" << "" << "Descuento: \"12a\" no es un número entero válido";
+        QTest::newRow("decimal point in paid")
+            << "100" << "0" << "10.5" << "Valor pagado: \"10.5\" no es un número entero válido";
+        QTest::newRow("bad stored price") << "abc" << "0" << "" << "Valor U: \"abc\" no es un número entero válido";
+        QTest::newRow("sum beyond 32 bits") << "2000000000" << "0" << "" << "El valor de la orden es demasiado grande";
     }
     void notNumbers()
     {
@@ -75,7 +78,7 @@ private Q_SLOTS:
             trv::computeTotals({{price, QStringLiteral("2")}}, discount, paid, QStringLiteral("COMUN"), 0);
             QFAIL("no error");
         } catch (const trv::ConversionError& e) {
-            QVERIFY(!e.text().isEmpty());
+            QTEST(e.text(), "message");
         }
     }
 };

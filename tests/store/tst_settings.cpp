@@ -47,6 +47,9 @@ private Q_SLOTS:
         QTest::newRow("new key after the section's last line")
             << QByteArray("[a]\nx=1\n\n[b]\ny=2\n") << "a" << "z" << "3"
             << QByteArray("[a]\nx=1\nz=3\n\n[b]\ny=2\n");
+        QTest::newRow("new key in the last section, file without final break")
+            << QByteArray("[inventario]\ncontrolinv=C") << "inventario" << "fechainv" << "2026-01-02"
+            << QByteArray("[inventario]\ncontrolinv=C\nfechainv=2026-01-02\n");
         QTest::newRow("new section at the end, file without final break")
             << QByteArray("[a]\nx=1") << "c" << "k" << "v" << QByteArray("[a]\nx=1\n[c]\nk=v\n");
         QTest::newRow("line break in value stays one line")
@@ -85,14 +88,16 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FileError, iniWrite("a", "b", "c"));
     }
 
-    // Random bytes and mutations of a real settings file: reading and writing
-    // never crash, a written key reads back, other sections are kept.
+    // Random bytes and mutations of a real settings file, with and without
+    // its final line break: reading and writing never crash, a key written
+    // into a new section or into one the file has reads back, other sections
+    // are kept.
     void randomContentNeverBreaks()
     {
         QRandomGenerator rng(20261214);
         const QByteArray seed = "[general]\r\ncliente=SI\r\n[facturacion]\r\nPre=16T\r\nregimen=COMUN\r\n";
         for (int i = 0; i < 3000; ++i) {
-            QByteArray data = seed;
+            QByteArray data = i % 2 ? seed : seed.chopped(2);
             const int edits = rng.bounded(1, 12);
             for (int e = 0; e < edits; ++e) {
                 const int pos = rng.bounded(qMax<int>(1, data.size()));
@@ -109,6 +114,9 @@ private Q_SLOTS:
             const QByteArray out = iniWithValue(data, "zona", "clave", "valor");
             QCOMPARE(iniValue(out, "zona", "clave"), QString("valor"));
             QVERIFY(out.startsWith(data.left(data.size() - 2)));
+            const QByteArray inside = iniWithValue(data, "facturacion", "clave", "valor");
+            QCOMPARE(iniValue(inside, "facturacion", "clave"), QString("valor"));
+            QCOMPARE(iniValue(inside, "general", "cliente"), iniValue(data, "general", "cliente"));
         }
     }
 };

@@ -4,19 +4,42 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace trv {
 
+std::function<qint64()>& ScanCatcher::clock()
+{
+    static std::function<qint64()> now = [] {
+        static QElapsedTimer steady;
+        if (!steady.isValid())
+            steady.start();
+        return steady.elapsed();
+    };
+    return now;
+}
+
 ScanCatcher::ScanCatcher(QWidget* window, std::function<void(const QString&)> onScan)
     : QObject(window), m_window(window), m_onScan(std::move(onScan))
 {
-    m_clock.start();
     m_flush.setSingleShot(true);
+    m_flush.setTimerType(Qt::PreciseTimer);
     m_flush.setInterval(kGapMs);
-    connect(&m_flush, &QTimer::timeout, this, [this] { replay(); });
+    connect(&m_flush, &QTimer::timeout, this, [this] { flushDue(); });
     qApp->installEventFilter(this);
+}
+
+void ScanCatcher::flushDue()
+{
+    // The timer only wakes the catcher: the gap is measured on the clock.
+    const qint64 waited = clock()() - m_last;
+    if (waited <= kGapMs) {
+        m_flush.start(int(kGapMs - waited) + 1);
+        return;
+    }
+    replay();
 }
 
 ScanCatcher::~ScanCatcher()
@@ -68,7 +91,7 @@ void ScanCatcher::replay()
 // burst turns out to be a scan.
 bool ScanCatcher::fieldKey(QLineEdit* field, QKeyEvent* k)
 {
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = clock()();
     const bool quick = m_burstField == field && now - m_last <= kGapMs;
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if (enter) {
@@ -108,7 +131,7 @@ bool ScanCatcher::eventFilter(QObject* o, QEvent* e)
     if (!watched(o))
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = clock()();
     const bool quick = !m_held.isEmpty() && now - m_last <= kGapMs && o == m_target;
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
 
@@ -160,7 +183,7 @@ bool ScanCatcher::eventFilter(QObject* o, QEvent* e)
     m_held.append(std::make_shared<QKeyEvent>(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), k->count()));
     m_text += t;
     m_last = now;
-    m_flush.start();
+    m_flush.start(kGapMs);
     return true;
 }
 

@@ -5,7 +5,6 @@
 // window, the characters are held back and the Enter never reaches the
 // control: the code is handed to `onScan` instead. Keys typed at a person's
 // pace reach their control as before, a moment later.
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -41,6 +40,10 @@ public:
     // Fewest characters that make a scan.
     static constexpr int kMinLength = 3;
 
+    // The time, in milliseconds, by which keys are told to be a scanner's
+    // burst or a person's typing: a steady clock unless a test sets another.
+    static std::function<qint64()>& clock();
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -48,6 +51,7 @@ private:
     bool watched(QObject* o) const;
     bool fieldKey(QLineEdit* field, QKeyEvent* k);
     void replay();  // hands the held keys to their control, in order
+    void flushDue();  // replays once the gap since the last key is over
 
     QWidget* m_window;
     QList<QPair<QPointer<QWidget>, QString>> m_own;
@@ -59,7 +63,6 @@ private:
     QPointer<QWidget> m_target;
     QList<std::shared_ptr<QKeyEvent>> m_held;
     QString m_text;
-    QElapsedTimer m_clock;
     qint64 m_last = 0;
     QTimer m_flush;
     bool m_replaying = false;
