@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test on the offscreen platform.
+# Installs what is missing, builds and runs every test on the offscreen platform,
+# then tries the Debian package (scripts/package-test.sh).
 # "./test.sh --asan" (or TRV_ASAN=1) then runs the whole suite a second time,
 # built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
 set -euo pipefail
@@ -7,6 +8,8 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/build.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+# The .deb built, installed, upgraded and removed (as root or with sudo).
+scripts/package-test.sh
 if [ "${1:-}" = "--asan" ] || [ "${TRV_ASAN:-}" = "1" ]; then
   scripts/build.sh --asan
   # Qt and the font libraries keep caches until the process ends: leak

@@ -4,7 +4,7 @@
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config ccache qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
       libsqlite3-dev sqlite3 libsqlitecpp-dev libsodium-dev libzint-dev libxlsxwriter-dev libx11-dev
-      libbenchmark-dev fonts-dejavu-core xvfb xauth poppler-utils)
+      libbenchmark-dev fonts-dejavu-core xvfb xauth poppler-utils dpkg-dev lintian desktop-file-utils)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,6 +12,7 @@
 #include "store/paths.h"
 #include "store/setup.h"
 #include "store/ubase.h"
+#include "store/version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <cstdio>
 
 namespace trv {
@@ -80,10 +82,14 @@ int runBackupCommand(const QString& command, const QString& file)
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda.")};
+    QCommandLineOption version{QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Muestra la versión del programa.")};
     QCommandLineOption setup{QStringLiteral("setup"), QStringLiteral("Prepara una carpeta de trabajo nueva."),
                              QStringLiteral("carpeta")};
     QCommandLineOption demo{QStringLiteral("demo"), QStringLiteral("Con --setup: agrega datos de ejemplo.")};
-    QCommandLineOption workdir{QStringLiteral("workdir"), QStringLiteral("Carpeta de trabajo (por defecto la actual)."),
+    QCommandLineOption workdir{QStringLiteral("workdir"),
+                               QStringLiteral("Carpeta de trabajo (por defecto ~/.local/share/Trivanta, que se prepara "
+                                              "al primer inicio)."),
                                QStringLiteral("carpeta")};
     QCommandLineOption report{QStringLiteral("report"),
                               QStringLiteral("Escribe un reporte sin abrir ventanas (con --out): sales, cash, credit, "
@@ -109,7 +115,7 @@ struct CommandLine {
     CommandLine()
     {
         parser.setApplicationDescription(QStringLiteral("Trivanta: punto de venta para comidas rápidas"));
-        parser.addOptions({help, setup, demo, workdir, report, from, to, out, number, backup, restore});
+        parser.addOptions({help, version, setup, demo, workdir, report, from, to, out, number, backup, restore});
     }
 
     // Reads the arguments; what is wrong with them, in the program's words,
@@ -139,6 +145,13 @@ struct CommandLine {
     }
 };
 
+// The user's data folder for the program: $XDG_DATA_HOME/Trivanta, by
+// default ~/.local/share/Trivanta.
+QString defaultWorkDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trivanta");
+}
+
 bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -164,6 +177,10 @@ int runProgram(int argc, char** argv)
         text.replace(QStringLiteral(" [options]\n"), QStringLiteral(" [opciones]\n"));
         text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOpciones:\n"));
         std::fprintf(stdout, "%s", text.toLocal8Bit().constData());
+        return 0;
+    }
+    if (cl.parser.isSet(cl.version)) {
+        std::fprintf(stdout, "Trivanta %s\n", programVersion().toLocal8Bit().constData());
         return 0;
     }
     if (cl.headless()) {
@@ -201,14 +218,23 @@ int runProgram(int argc, char** argv)
         }
     }
     const QString outFile = parser.isSet(cl.out) ? QDir(launchDir).absoluteFilePath(parser.value(cl.out)) : QString();
-    if (parser.isSet(cl.workdir)) {
-        const QString dir = parser.value(cl.workdir);
-        if (!QDir(dir).exists()) {
-            std::fprintf(stderr, "No existe la carpeta de trabajo %s\n", dir.toLocal8Bit().constData());
+    const QString dir = parser.isSet(cl.workdir) ? parser.value(cl.workdir) : defaultWorkDir();
+    if (!parser.isSet(cl.workdir) && !cl.headless()) {
+        // Started from the desktop's menu: the user's own folder, prepared
+        // (an empty shop) the first time.
+        try {
+            if (!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("BD/comidas.sqlite"))))
+                setupWorkingFolder(dir, false);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
-        QDir::setCurrent(dir);
     }
+    if (!QDir(dir).exists()) {
+        std::fprintf(stderr, "No existe la carpeta de trabajo %s\n", dir.toLocal8Bit().constData());
+        return 1;
+    }
+    QDir::setCurrent(dir);
     setWorkDir(QDir::currentPath());
     if (parser.isSet(cl.report)) {
         QString error;

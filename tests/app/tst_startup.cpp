@@ -1,6 +1,9 @@
 #include "testkit.h"
 #include "app/startup.h"
+#include "periphery/screens/uacercade.h"
 #include "shell/screens/pventas.h"
+
+#include <QLabel>
 
 #include <QCloseEvent>
 #include <QDir>
@@ -148,10 +151,51 @@ private Q_SLOTS:
         QCOMPARE(p.readAllStandardError(), QByteArray());
         const QString help = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY(help.startsWith(QStringLiteral("Uso: trivanta [opciones]\n")));
-        for (const char* opt : {"-h, --help", "--setup <carpeta>", "--demo", "--workdir <carpeta>", "--report <nombre>",
+        for (const char* opt : {"-h, --help", "-v, --version", "--setup <carpeta>", "--demo", "--workdir <carpeta>", "--report <nombre>",
                                 "--from <fecha>", "--to <fecha>", "--out <archivo>", "--number <N>",
                                 "--backup <archivo>", "--restore <archivo>"})
             QVERIFY2(help.contains(QLatin1String(opt)), opt);
+    }
+
+    // One version: what --version prints is what the login screen, its title
+    // and the about box show.
+    void oneVersionEverywhere()
+    {
+        QProcess p;
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../trivanta"), {QStringLiteral("--version")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Trivanta (\\d+\\.\\d+(\\.\\d+)?)\n$")).match(out);
+        QVERIFY2(m.hasMatch(), qPrintable(out));
+        const QString version = m.captured(1);
+        tk::Fixture fx;
+        auto* login = win<Tpuntodeventacategoria>();
+        QCOMPARE(login->BGRALabelFX5->text(), version);
+        QCOMPARE(login->windowTitle(), QStringLiteral("Trivanta v") + version);
+        QCOMPARE(tk::child<QLabel>(win<TFacerca>(), "Label1")->text(), QStringLiteral("Versión ") + version);
+    }
+
+    // Started from the desktop's menu, without --workdir: the user's data
+    // folder is prepared as a new, empty shop.
+    void firstStartPreparesTheUsersFolder()
+    {
+        QTemporaryDir home;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(home.path());
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../trivanta"), QStringList{});
+        const QString shop = home.path() + QStringLiteral("/Trivanta");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shop + QStringLiteral("/BD/comidas.sqlite")), 60000);
+        p.kill();
+        p.waitForFinished();
+        QVERIFY(QFile::exists(shop + QStringLiteral("/Consultas.txt")));
+        SQLite::Database db((shop + QStringLiteral("/BD/comidas.sqlite")).toStdString(), SQLite::OPEN_READONLY);
+        QCOMPARE(db.execAndGet("SELECT count(*) FROM usuario").getInt(), 0);
+        QCOMPARE(db.execAndGet("SELECT count(*) FROM producto").getInt(), 0);
     }
 };
 

@@ -51,7 +51,11 @@ private slots:
         w->show();
         QCOMPARE(w->metaObject()->className(), "TFacerca");
         QVERIFY(!tk::child<QLabel>(w, "Image1")->pixmap().isNull());
-        QCOMPARE(tk::child<QLabel>(w, "Label1")->text(), QStringLiteral("Versión 1.0"));
+        QCOMPARE(tk::child<QLabel>(w, "Label1")->text(), QStringLiteral("Versión 1.1"));
+        // Where the shop's files are, whole in the tool tip.
+        QCOMPARE(tk::child<QLabel>(w, "Label6")->toolTip(), QDir::toNativeSeparators(fx.dir.path()));
+        QCOMPARE(tk::child<QLabel>(w, "Label6")->text().remove(QChar(0x200B)),
+                 QStringLiteral("Carpeta de trabajo:\n") + QDir::toNativeSeparators(fx.dir.path()));
         QCOMPARE(tk::child<QLabel>(w, "Label3")->text(),
                  QStringLiteral("Programa para punto de venta\ne inventario de comidas rápidas"));
         QCOMPARE(tk::child<QLabel>(w, "Label5")->text(), QStringLiteral("Visite el sitio web de Corvanel"));

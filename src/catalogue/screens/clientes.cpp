@@ -5,6 +5,7 @@
 #include "shell/screens/dialogs.h"
 #include "shell/screens/guard.h"
 #include "store/ubase.h"
+#include "store/version.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -41,7 +42,7 @@ bool personChar(QChar c)
 TFormClientes::TFormClientes(QWidget* parent) : TListScreen(Screen::Clients, parent)
 {
     setObjectName(QStringLiteral("TFormClientes"));
-    setWindowTitle(QStringLiteral("Trivanta v1.0 - Clientes"));
+    setWindowTitle(versioned(QStringLiteral("Trivanta v%1 - Clientes")));
 
     QWidget* c = content();
     QHBoxLayout* h = listScreenRow(c);

@@ -9,6 +9,7 @@
 #include "shell/screens/registry.h"
 #include "store/paths.h"
 #include "store/ubase.h"
+#include "store/version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +35,7 @@ const QString kSearchSql = QStringLiteral(
 TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TListScreen(Screen::Products, parent)
 {
     setObjectName(QStringLiteral("TFormSelecProductos"));
-    setWindowTitle(QStringLiteral("Trivanta v1.0 - Productos"));
+    setWindowTitle(versioned(QStringLiteral("Trivanta v%1 - Productos")));
 
     QWidget* c = content();
     QHBoxLayout* h = listScreenRow(c);
@@ -232,7 +233,7 @@ void TFormSelecProductos::AddProduct()
     }
     if (!CHB1->isChecked())
         win<TFormseleccionaringredientes>()->OpenRecipeSelection(
-            b2->property("tag").toInt(), QStringLiteral("Trivanta V1.1 - Seleccionar ingredientes"), in.name, *id);
+            b2->property("tag").toInt(), versioned(QStringLiteral("Trivanta V%1 - Seleccionar ingredientes")), in.name, *id);
     dialogs().Info(QStringLiteral("PRODUCTO GUARDADO"));
     clearEdit();
     E1->setFocus();
@@ -256,7 +257,7 @@ void TFormSelecProductos::ModifyProduct()
     }
     if (!CHB1->isChecked())
         win<TFModificarP>()->OpenRecipeEditor(BGRAButton2->property("tag").toInt(),
-                                               QStringLiteral("Trivanta v1.1 - Modificar Producto"), *id);
+                                               versioned(QStringLiteral("Trivanta v%1 - Modificar Producto")), *id);
     dialogs().Info(QStringLiteral("PRODUCTO MODIFICADO"));
     E0->clear();
     clearEdit();

@@ -8,6 +8,7 @@
 #include "store/paths.h"
 #include "store/setup.h"
 #include "store/ubase.h"
+#include "store/version.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -30,7 +31,7 @@ const QString kSearchSql = QStringLiteral(
 TCategorias::TCategorias(QWidget* parent) : TListScreen(Screen::Categories, parent)
 {
     setObjectName(QStringLiteral("TCategorias"));
-    setWindowTitle(QStringLiteral("Trivanta v1.0 - Categorias"));
+    setWindowTitle(versioned(QStringLiteral("Trivanta v%1 - Categorias")));
 
     QWidget* c = content();
     QHBoxLayout* h = listScreenRow(c);

@@ -3,6 +3,7 @@
 #include "shell/screens/guard.h"
 #include "shell/screens/listkit.h"
 #include "store/ubase.h"
+#include "store/version.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -52,7 +53,7 @@ protected:
 TFdetallebajas::TFdetallebajas(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFdetallebajas"));
-    setWindowTitle(QStringLiteral("Trivanta v1.1 - Detalle de bajas"));
+    setWindowTitle(versioned(QStringLiteral("Trivanta v%1 - Detalle de bajas")));
     setModal(true);
     resize(460, 480);
 

@@ -4,6 +4,9 @@
 #include "shell/screens/guard.h"
 #include "shell/screens/linklabel.h"
 #include "store/paths.h"
+#include "store/version.h"
+
+#include <QDir>
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -25,7 +28,7 @@ TFacerca::TFacerca(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     setObjectName(QStringLiteral("TFacerca"));
     setWindowTitle(QStringLiteral("Acerca de"));
     setModal(true);
-    setFixedSize(240, 275);
+    setFixedWidth(240);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(12, 12, 12, 10);
@@ -37,7 +40,7 @@ TFacerca::TFacerca(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     Image1->setPixmap(QPixmap(QStringLiteral(":/trivanta/trivanta.png")));
     v->addWidget(Image1);
 
-    Label1 = new QLabel(QStringLiteral("Versión 1.0"), this);
+    Label1 = new QLabel(versioned(QStringLiteral("Versión %1")), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setProperty("large", true);
     Label1->setAlignment(Qt::AlignCenter);
@@ -47,6 +50,21 @@ TFacerca::TFacerca(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setAlignment(Qt::AlignCenter);
     v->addWidget(Label3);
+
+    // Where the shop's files are: the database, Config.ini and the backups.
+    const QString folder = QDir::toNativeSeparators(workDir());
+    QString shown = folder;
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (shown.startsWith(home + QDir::separator()))
+        shown = QStringLiteral("~") + shown.mid(home.size());
+    // A long path folds after any separator.
+    shown.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    Label6 = new QLabel(QStringLiteral("Carpeta de trabajo:\n") + shown, this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setAlignment(Qt::AlignCenter);
+    Label6->setWordWrap(true);
+    Label6->setToolTip(folder);
+    v->addWidget(Label6);
 
     Label5 = new TLinkLabel(kLinkText, this);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -67,6 +85,9 @@ TFacerca::TFacerca(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     buttons->addWidget(BGRAButton2);
     buttons->addWidget(BGRAButton1);
     v->addLayout(buttons);
+
+    // The box keeps its size unless a long folder name needs more lines.
+    setFixedHeight(qMax(275, sizeHint().height()));
 
     on(BGRAButton1, &QPushButton::clicked, this, [this] { BGRAButton1Click(); });
     on(BGRAButton2, &QPushButton::clicked, this, [this] { BGRAButton2Click(); });

@@ -18,6 +18,7 @@ public:
     QLabel* Image1;
     QLabel* Label1;
     QLabel* Label3;
+    QLabel* Label6;  // where the working folder is
     TLinkLabel* Label5;
     QPushButton* BGRAButton2;   // "Licencia"
     QPushButton* BGRAButton1;   // "Cerrar"

@@ -15,6 +15,7 @@
 #include "store/config.h"
 #include "store/settings.h"
 #include "store/ubase.h"
+#include "store/version.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -232,7 +233,7 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
         if (custom->parentWidget() != this)
             custom->setParent(this, Qt::Window);  // stays in front of the sale screen
         custom->installEventFilter(this);          // closing it gives the barcode box the focus
-        custom->OpenCustomProduct(1, QStringLiteral("Trivanta V1.1 - Personalizar producto"));
+        custom->OpenCustomProduct(1, versioned(QStringLiteral("Trivanta V%1 - Personalizar producto")));
     });
     on(E1, &QLineEdit::textChanged, this, [this] { E1Change(); });
     on(E3, &QLineEdit::textChanged, this, [this] { E1Change(); });
@@ -692,7 +693,7 @@ void Tpuntodeventaproductos::LV1DblClick()
     if (picker->parentWidget() != this)
         picker->setParent(this, Qt::Window);  // stays in front of the sale screen
     picker->installEventFilter(this);          // closing it gives the barcode box the focus
-    picker->OpenProductPicker(0, QStringLiteral("Trivanta V1.1 - Añadir producto"), caption);
+    picker->OpenProductPicker(0, versioned(QStringLiteral("Trivanta V%1 - Añadir producto")), caption);
     LV1->clearSelection();
 }
 

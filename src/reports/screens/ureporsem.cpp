@@ -6,6 +6,7 @@
 #include "shell/screens/guard.h"
 #include "shell/screens/listkit.h"
 #include "store/ubase.h"
+#include "store/version.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,7 +22,7 @@ using namespace trv;
 TFReporteSemanal::TFReporteSemanal(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFReporteSemanal"));
-    setWindowTitle(QStringLiteral("Trivanta V1.1 - Reporte semanal"));
+    setWindowTitle(versioned(QStringLiteral("Trivanta V%1 - Reporte semanal")));
     setModal(true);
     // The whole week when the screen allows it.
     const QRect avail = screen()->availableGeometry();

@@ -13,6 +13,7 @@
 #include "store/settings.h"
 #include "store/text.h"
 #include "store/ubase.h"
+#include "store/version.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,7 +99,7 @@ QPixmap logoPicture()
 Tpuntodeventacategoria::Tpuntodeventacategoria(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Tpuntodeventacategoria"));
-    setWindowTitle(QStringLiteral("Trivanta v1.1"));
+    setWindowTitle(versioned(QStringLiteral("Trivanta v%1")));
     setFixedSize(800, 600);
 
     auto* v = new QVBoxLayout(this);
@@ -189,7 +190,7 @@ Tpuntodeventacategoria::Tpuntodeventacategoria(QWidget* parent) : QWidget(parent
     bottom->addStretch(1);
     auto* versionCaption = new QLabel(QStringLiteral("Versión"), this);
     versionCaption->setObjectName(QStringLiteral("LabelVersion"));
-    BGRALabelFX5 = new QLabel(QStringLiteral("1.1"), this);
+    BGRALabelFX5 = new QLabel(programVersion(), this);
     BGRALabelFX5->setObjectName(QStringLiteral("BGRALabelFX5"));
     BGRALabelFX5->setProperty("version", true);
     bottom->addWidget(versionCaption);
@@ -229,7 +230,7 @@ void Tpuntodeventacategoria::FormCreate()
         Label1->hide();
     } else {
         m_balloon = new TBalloonHint(
-            QStringLiteral("Trivanta V 1.1"),
+            versioned(QStringLiteral("Trivanta V %1")),
             QStringLiteral("Rellene los campos y luego presione registrar para crear un usuario administrador"), this);
         E2->installEventFilter(this);
     }
@@ -300,7 +301,7 @@ void Tpuntodeventacategoria::BGRAButton1Click()
         if (TWorkScreen* other = TWorkScreen::existing(s))
             other->hide();
     }
-    TWorkScreen::screen(Screen::Sale)->OpenScreen(1, QStringLiteral("Trivanta v1.1 - Punto de venta"));
+    TWorkScreen::screen(Screen::Sale)->OpenScreen(1, versioned(QStringLiteral("Trivanta v%1 - Punto de venta")));
     showMinimized();
 }
 

@@ -9,6 +9,7 @@
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/ubase.h"
+#include "store/version.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -74,14 +75,14 @@ QString listTitle(Screen target, Screen from, bool fromWindowMenu)
 {
     switch (target) {
     case Screen::Ingredients:
-        return (!fromWindowMenu && from == Screen::Sale) ? QStringLiteral("Trivanta v1.1 - Inventario - Ingredientes")
-                                                         : QStringLiteral("Trivanta V1.1 - Inventario");
+        return (!fromWindowMenu && from == Screen::Sale) ? versioned(QStringLiteral("Trivanta v%1 - Inventario - Ingredientes"))
+                                                         : versioned(QStringLiteral("Trivanta V%1 - Inventario"));
     case Screen::Products:
-        return QStringLiteral("Trivanta v1.1 - Productos");
+        return versioned(QStringLiteral("Trivanta v%1 - Productos"));
     case Screen::Clients:
-        return QStringLiteral("Trivanta v1.1 - Clientes");
+        return versioned(QStringLiteral("Trivanta v%1 - Clientes"));
     case Screen::Categories:
-        return QStringLiteral("Trivanta v1.1 - Categorias");
+        return versioned(QStringLiteral("Trivanta v%1 - Categorias"));
     case Screen::Sale:
         break;
     }
@@ -217,9 +218,9 @@ void TWorkScreen::buildMenu()
 
     QMenu* archivo = bar->addMenu(QStringLiteral("Archivo"));
     archivo->setObjectName(QStringLiteral("MenuArchivo"));
-    item(archivo, "MenuExportar", QStringLiteral("Exportar"), 1, QStringLiteral("Trivanta v1.1 - Exportar"),
+    item(archivo, "MenuExportar", QStringLiteral("Exportar"), 1, versioned(QStringLiteral("Trivanta v%1 - Exportar")),
          hook2(&FrameActions::OpenExchangeDialog));
-    item(archivo, "MenuImportar", QStringLiteral("Importar"), 2, QStringLiteral("Trivanta v1.1 - Importar"),
+    item(archivo, "MenuImportar", QStringLiteral("Importar"), 2, versioned(QStringLiteral("Trivanta v%1 - Importar")),
          hook2(&FrameActions::OpenExchangeDialog));
     MenuItem21 = item(archivo, "MenuItem21", QStringLiteral("Preferencias"), 0, QString(),
                       hook0(&FrameActions::OpenPreferences));
@@ -239,7 +240,7 @@ void TWorkScreen::buildMenu()
     item(ventas, "MenuItemCredito", QStringLiteral("Credito"), 3, QStringLiteral("Ventas a credito"),
          hook2(&FrameActions::OpenSalesReportDialog));
     item(reportes, "MenuOrdenCompra", QStringLiteral("Orden de compra"), 0,
-         QStringLiteral("Seleccione Una Orden - Trivanta V 1.1"), hook1(&FrameActions::OpenOrderList));
+         versioned(QStringLiteral("Seleccione Una Orden - Trivanta V %1")), hook1(&FrameActions::OpenOrderList));
     item(reportes, "MenuMasVendidos", QStringLiteral("Productos más vendidos"), 0, QString(),
          hook0(&FrameActions::ShowBestSellersReport));
     item(reportes, "MenuReporteInventario", QStringLiteral("Reporte inventario"), 0,
@@ -260,13 +261,13 @@ void TWorkScreen::buildMenu()
 
     musuario = bar->addMenu(QStringLiteral("Usuarios"));
     musuario->setObjectName(QStringLiteral("musuario"));
-    item(musuario, "MenuCrearUsuario", QStringLiteral("Crear"), 1, QStringLiteral("Trivanta v1.1 - Crear Usuario"),
+    item(musuario, "MenuCrearUsuario", QStringLiteral("Crear"), 1, versioned(QStringLiteral("Trivanta v%1 - Crear Usuario")),
          hook2(&FrameActions::OpenUserAdministration));
     item(musuario, "MenuModificarUsuario", QStringLiteral("Modificar"), 2,
-         QStringLiteral("Trivanta v1.1 - Modificar Usuario"), hook2(&FrameActions::OpenUserAdministration));
+         versioned(QStringLiteral("Trivanta v%1 - Modificar Usuario")), hook2(&FrameActions::OpenUserAdministration));
     item(musuario, "MenuEliminarUsuario", QStringLiteral("Eliminar"), 3,
-         QStringLiteral("Trivanta v1.1 - Eliminar Usuario"), hook2(&FrameActions::OpenUserAdministration));
-    item(musuario, "MenuVerUsuarios", QStringLiteral("Ver"), 6, QStringLiteral("Trivanta v1.1 - Lista De Usuarios"),
+         versioned(QStringLiteral("Trivanta v%1 - Eliminar Usuario")), hook2(&FrameActions::OpenUserAdministration));
+    item(musuario, "MenuVerUsuarios", QStringLiteral("Ver"), 6, versioned(QStringLiteral("Trivanta v%1 - Lista De Usuarios")),
          hook2(&FrameActions::OpenUserList));
 
     QMenu* cliente = bar->addMenu(QStringLiteral("Cliente"));
