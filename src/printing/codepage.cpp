@@ -187,26 +187,31 @@ void appendPlain(QString& out, char32_t c, CodePage page, int depth)
         out += QString::fromUcs4(&c, 1);
         return;
     }
-    if (depth > 2) {
+    if (depth > 4) {
         out += QLatin1Char('?');
         return;
     }
-    // The letters it is made of (compatibility decomposition: "ő" is o and
-    // a double acute, "ﬁ" is f and i, "…" is three points), marks left out.
-    const char32_t one[1] = {c};
-    const QString decomposed = QString::fromUcs4(one, 1).normalized(QString::NormalizationForm_KD);
-    const QList<uint> parts = decomposed.toUcs4();
-    if (parts.size() == 1 && parts.first() == c) {
+    // The letters it is made of (its decomposition, compatibility forms
+    // included: "ő" is o and a double acute, "ﬁ" is f and i, "…" is three
+    // points), each printed the same way, marks left out.
+    if (QChar::decompositionTag(c) == QChar::NoDecomposition) {
         if (isMark(c))
             return;   // a mark with no letter before it
         appendStandIn(out, c, page, depth);
         return;
     }
-    const qsizetype before = out.size();
-    for (uint p : parts)
-        appendPlain(out, p, page, depth + 1);
-    if (out.size() == before && !isMark(c))
+    QString parts;
+    for (char32_t p : QChar::decomposition(c).toUcs4())
+        appendPlain(parts, p, page, depth + 1);
+    // Nothing of it printable is one "?", not one per part.
+    if (parts.isEmpty()) {
+        if (!isMark(c))
+            out += QLatin1Char('?');
+    } else if (parts.count(QLatin1Char('?')) == parts.size()) {
         out += QLatin1Char('?');
+    } else {
+        out += parts;
+    }
 }
 
 } // namespace

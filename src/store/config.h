@@ -29,6 +29,9 @@ struct PrinterConfig {
     bool cut = true;                  // corte: cut the paper after each receipt
     bool drawer = false;              // cajon: open the cash drawer on cash sales
     int drawerPin = 2;                // pin: 2 or 5 of the drawer connector
+    // The drawer pulse: 50 ms opens the usual drawer solenoids; the rest of
+    // 250 ms keeps the pulse to one sixth of the time, within the one fifth
+    // the printer makers allow the kick-out connector.
     int pulseOnMs = 50;               // pulso: drawer pulse, milliseconds on
     int pulseOffMs = 250;             // pausa: milliseconds off after it
     int baud = 9600;                  // velocidad: speed of a serial printer

@@ -147,15 +147,18 @@ private Q_SLOTS:
     void noTextBecomesACommand()
     {
         for (Page page : {Page::Cp858, Page::Cp850, Page::Cp1252}) {
-            QString all;
-            for (char32_t c = 0; c < 0x30000; ++c) {
-                if (c < 0xD800 || c > 0xDFFF)
-                    all += QString::fromUcs4(&c, 1);
+            // In pieces of a printed line's length, as receipts send text.
+            for (char32_t from = 0; from < 0x30000; from += 48) {
+                QString piece;
+                for (char32_t c = from; c < from + 48; ++c) {
+                    if (c < 0xD800 || c > 0xDFFF)
+                        piece += QString::fromUcs4(&c, 1);
+                }
+                const QByteArray bytes = encodeText(piece, page);
+                QCOMPARE(bytes.size(), printableText(piece, page).size());
+                for (char b : bytes)
+                    QVERIFY(uchar(b) >= 0x20 && uchar(b) != 0x7F);
             }
-            const QByteArray bytes = encodeText(all, page);
-            QCOMPARE(bytes.size(), printableText(all, page).size());
-            for (char b : bytes)
-                QVERIFY(uchar(b) >= 0x20 && uchar(b) != 0x7F);
         }
     }
 
