@@ -2,8 +2,301 @@
 #include "store/settings.h"
 
 #include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace trv {
+
+namespace {
+
+using Kind = PrinterConfig::Kind;
+using CodePage = PrinterConfig::CodePage;
+using Symbol = PrinterConfig::Symbol;
+
+const Kind kKinds[] = {Kind::System, Kind::Network, Kind::Usb, Kind::Serial, Kind::File};
+const CodePage kPages[] = {CodePage::Cp858, CodePage::Cp850, CodePage::Cp1252};
+const Symbol kSymbols[] = {Symbol::Barcode, Symbol::Qr, Symbol::None};
+const int kBauds[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+// The shortest and longest drawer times "ESC p" can say (units of 2 ms).
+constexpr int kMinPulseMs = 2;
+constexpr int kMaxPulseMs = 510;
+
+template <typename E, size_t N>
+bool fromText(const E (&all)[N], QString (*text)(E), const QString& value, E* out)
+{
+    for (E e : all) {
+        if (value.compare(text(e), Qt::CaseInsensitive) == 0) {
+            *out = e;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool wholeIn(const QString& value, int low, int high, int* out = nullptr)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,6}$"));
+    if (!digits.match(value).hasMatch())
+        return false;
+    const int n = value.toInt();
+    if (n < low || n > high)
+        return false;
+    if (out)
+        *out = n;
+    return true;
+}
+
+bool hasControl(const QString& s)
+{
+    for (QChar c : s) {
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return true;
+    }
+    return false;
+}
+
+QString destinationError(const QString& value, const QString& kindText)
+{
+    Kind kind = Kind::System;
+    if (!fromText(kKinds, printerKindText, kindText, &kind) || kind == Kind::System)
+        return {};
+    switch (kind) {
+    case Kind::Network:
+        if (value.isEmpty())
+            return QStringLiteral("Escriba la dirección de la impresora de red: el nombre o la IP del equipo y, "
+                                  "si no es %1, el puerto (por ejemplo 192.168.1.50:%1)").arg(kDefaultPrinterPort);
+        if (!splitNetworkDestination(value, nullptr, nullptr))
+            return QStringLiteral("La dirección de la impresora de red \"%1\" no es válida: escriba el nombre o la IP "
+                                  "del equipo y, si no es %2, el puerto (por ejemplo 192.168.1.50:%2)")
+                .arg(value).arg(kDefaultPrinterPort);
+        return {};
+    case Kind::Usb:
+    case Kind::Serial: {
+        const QString example = kind == Kind::Usb ? QStringLiteral("/dev/usb/lp0") : QStringLiteral("/dev/ttyS0");
+        if (value.isEmpty())
+            return QStringLiteral("Escriba el dispositivo de la impresora (por ejemplo %1)").arg(example);
+        if (!value.startsWith(QLatin1Char('/')) || value.endsWith(QLatin1Char('/')) || hasControl(value))
+            return QStringLiteral("El dispositivo de la impresora \"%1\" no es válido: escriba su ruta completa "
+                                  "(por ejemplo %2)").arg(value, example);
+        return {};
+    }
+    case Kind::File: {
+        if (value.isEmpty())
+            return QStringLiteral("Escriba el archivo donde se guarda lo que se imprime");
+        const QStringList parts = QString(value).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+        const bool leaves = !value.startsWith(QLatin1Char('/')) && parts.contains(QStringLiteral(".."));
+        if (leaves || parts.last().isEmpty() || hasControl(value))
+            return QStringLiteral("El archivo de la impresora \"%1\" no es válido: escriba una ruta completa o un "
+                                  "nombre dentro de la carpeta de trabajo").arg(value);
+        return {};
+    }
+    case Kind::System:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+int defaultCodePageNumber(PrinterConfig::CodePage page)
+{
+    switch (page) {
+    case CodePage::Cp850:
+        return 2;
+    case CodePage::Cp1252:
+        return 16;
+    case CodePage::Cp858:
+        break;
+    }
+    return 19;
+}
+
+QString printerKindText(PrinterConfig::Kind kind)
+{
+    switch (kind) {
+    case Kind::Network:
+        return QStringLiteral("red");
+    case Kind::Usb:
+        return QStringLiteral("usb");
+    case Kind::Serial:
+        return QStringLiteral("serie");
+    case Kind::File:
+        return QStringLiteral("archivo");
+    case Kind::System:
+        break;
+    }
+    return QStringLiteral("sistema");
+}
+
+QString codePageText(PrinterConfig::CodePage page)
+{
+    switch (page) {
+    case CodePage::Cp850:
+        return QStringLiteral("cp850");
+    case CodePage::Cp1252:
+        return QStringLiteral("cp1252");
+    case CodePage::Cp858:
+        break;
+    }
+    return QStringLiteral("cp858");
+}
+
+QString printerSymbolText(PrinterConfig::Symbol symbol)
+{
+    switch (symbol) {
+    case Symbol::Qr:
+        return QStringLiteral("qr");
+    case Symbol::None:
+        return QStringLiteral("ninguno");
+    case Symbol::Barcode:
+        break;
+    }
+    return QStringLiteral("barras");
+}
+
+bool splitNetworkDestination(const QString& destination, QString* host, int* port)
+{
+    static const QRegularExpression named(QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9._-]*[A-Za-z0-9])?)(:([0-9]{1,5}))?$"));
+    static const QRegularExpression v6(QStringLiteral("^\\[([0-9A-Fa-f:.]+)\\](:([0-9]{1,5}))?$"));
+    QRegularExpressionMatch m = named.match(destination);
+    QString h, p;
+    if (m.hasMatch()) {
+        h = m.captured(1);
+        p = m.captured(4);
+    } else {
+        m = v6.match(destination);
+        if (!m.hasMatch())
+            return false;
+        h = m.captured(1);
+        p = m.captured(3);
+    }
+    int n = kDefaultPrinterPort;
+    if (!p.isEmpty() && !wholeIn(p, 1, 65535, &n))
+        return false;
+    if (host)
+        *host = h;
+    if (port)
+        *port = n;
+    return true;
+}
+
+QString printerValueError(const QString& key, const QString& value, const QString& kind)
+{
+    const QString k = key.toLower();
+    if (k == QLatin1String("destino"))
+        return destinationError(value, kind);
+    if (value.isEmpty())
+        return {};
+    if (k == QLatin1String("tipo")) {
+        Kind e;
+        if (!fromText(kKinds, printerKindText, value, &e))
+            return QStringLiteral("El tipo de impresora \"%1\" no es válido: use sistema, red, usb, serie o archivo").arg(value);
+    } else if (k == QLatin1String("ancho")) {
+        if (value != QLatin1String("32") && value != QLatin1String("42") && value != QLatin1String("48"))
+            return QStringLiteral("El ancho del tiquete \"%1\" no es válido: use 32, 42 o 48 caracteres por línea").arg(value);
+    } else if (k == QLatin1String("paginacodigos")) {
+        CodePage e;
+        if (!fromText(kPages, codePageText, value, &e))
+            return QStringLiteral("La página de códigos \"%1\" no es válida: use cp858, cp850 o cp1252").arg(value);
+    } else if (k == QLatin1String("numeropagina")) {
+        if (!wholeIn(value, 0, 255))
+            return QStringLiteral("El número de la página de códigos en la impresora \"%1\" no es válido: "
+                                  "debe ser un número entero de 0 a 255").arg(value);
+    } else if (k == QLatin1String("corte") || k == QLatin1String("cajon")) {
+        if (value != QLatin1String("SI") && value != QLatin1String("NO"))
+            return QStringLiteral("El valor de %1 \"%2\" no es válido: use SI o NO")
+                .arg(k == QLatin1String("corte") ? QStringLiteral("corte del papel") : QStringLiteral("abrir el cajón"), value);
+    } else if (k == QLatin1String("pin")) {
+        if (value != QLatin1String("2") && value != QLatin1String("5"))
+            return QStringLiteral("El pin del cajón \"%1\" no es válido: use 2 o 5").arg(value);
+    } else if (k == QLatin1String("pulso") || k == QLatin1String("pausa")) {
+        if (!wholeIn(value, kMinPulseMs, kMaxPulseMs))
+            return QStringLiteral("%1 del cajón \"%2\" no es %3: debe ser un número entero de milisegundos de %4 a %5")
+                .arg(k == QLatin1String("pulso") ? QStringLiteral("El pulso") : QStringLiteral("La pausa"), value,
+                     k == QLatin1String("pulso") ? QStringLiteral("válido") : QStringLiteral("válida"))
+                .arg(kMinPulseMs)
+                .arg(kMaxPulseMs);
+    } else if (k == QLatin1String("velocidad")) {
+        int n = 0;
+        if (!wholeIn(value, 1, 1000000, &n) || std::find(std::begin(kBauds), std::end(kBauds), n) == std::end(kBauds))
+            return QStringLiteral("La velocidad del puerto serie \"%1\" no es válida: use 1200, 2400, 4800, 9600, "
+                                  "19200, 38400, 57600 o 115200").arg(value);
+    } else if (k == QLatin1String("codigo")) {
+        Symbol e;
+        if (!fromText(kSymbols, printerSymbolText, value, &e))
+            return QStringLiteral("El código del número de orden \"%1\" no es válido: use barras, qr o ninguno").arg(value);
+    }
+    return {};
+}
+
+QList<IniEntry> printerEntries(const PrinterConfig& p)
+{
+    const QString s = QStringLiteral("impresora");
+    auto yesNo = [](bool b) { return b ? QStringLiteral("SI") : QStringLiteral("NO"); };
+    return {
+        {s, QStringLiteral("tipo"), printerKindText(p.kind)},
+        {s, QStringLiteral("destino"), p.destination},
+        {s, QStringLiteral("ancho"), QString::number(p.width)},
+        {s, QStringLiteral("paginacodigos"), codePageText(p.codePage)},
+        {s, QStringLiteral("numeropagina"), QString::number(p.codePageNumber)},
+        {s, QStringLiteral("corte"), yesNo(p.cut)},
+        {s, QStringLiteral("cajon"), yesNo(p.drawer)},
+        {s, QStringLiteral("pin"), QString::number(p.drawerPin)},
+        {s, QStringLiteral("pulso"), QString::number(p.pulseOnMs)},
+        {s, QStringLiteral("pausa"), QString::number(p.pulseOffMs)},
+        {s, QStringLiteral("velocidad"), QString::number(p.baud)},
+        {s, QStringLiteral("codigo"), printerSymbolText(p.symbol)},
+    };
+}
+
+namespace {
+
+// [impresora] from the file: each value checked as the preferences check it.
+PrinterConfig printerFrom(const QByteArray& content)
+{
+    PrinterConfig p;
+    auto take = [&](const char* key, const QString& kind = QString()) -> QString {
+        const QString v = iniValue(content, QStringLiteral("impresora"), QString::fromLatin1(key)).trimmed();
+        const QString problem = printerValueError(QString::fromLatin1(key), v, kind);
+        if (!problem.isEmpty()) {
+            p.problems << problem;
+            return {};
+        }
+        return v;
+    };
+    QString v = take("tipo");
+    if (!v.isEmpty())
+        fromText(kKinds, printerKindText, v, &p.kind);
+    p.destination = take("destino", printerKindText(p.kind));
+    if (p.destination.isEmpty())
+        p.kind = Kind::System;   // a direct printer without a good destination prints as before
+    if (!(v = take("ancho")).isEmpty())
+        p.width = v.toInt();
+    if (!(v = take("paginacodigos")).isEmpty())
+        fromText(kPages, codePageText, v, &p.codePage);
+    p.codePageNumber = defaultCodePageNumber(p.codePage);
+    if (!(v = take("numeropagina")).isEmpty())
+        p.codePageNumber = v.toInt();
+    if (!(v = take("corte")).isEmpty())
+        p.cut = v == QLatin1String("SI");
+    if (!(v = take("cajon")).isEmpty())
+        p.drawer = v == QLatin1String("SI");
+    if (!(v = take("pin")).isEmpty())
+        p.drawerPin = v.toInt();
+    if (!(v = take("pulso")).isEmpty())
+        p.pulseOnMs = v.toInt();
+    if (!(v = take("pausa")).isEmpty())
+        p.pulseOffMs = v.toInt();
+    if (!(v = take("velocidad")).isEmpty())
+        p.baud = v.toInt();
+    if (!(v = take("codigo")).isEmpty())
+        fromText(kSymbols, printerSymbolText, v, &p.symbol);
+    return p;
+}
+
+} // namespace
 
 Config configFromBytes(const QByteArray& content, bool exists)
 {
@@ -44,6 +337,7 @@ Config configFromBytes(const QByteArray& content, bool exists)
 
     c.backupsKept = read("respaldos", "cantidad");
     c.tutorial = read("tooltip", "Activo");
+    c.printer = printerFrom(content);
     return c;
 }
 

@@ -4,10 +4,43 @@
 // action starts and hands it to the operations it calls; nothing outside the
 // settings module reads a key by its name. A missing file or key reads as the
 // empty text (a "SI" option then reads as no).
+#include "store/settings.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace trv {
+
+// [impresora]: the receipt printer of this till and the cash drawer behind
+// it. A value that is missing reads as its default; a value that is present
+// and wrong reads as its default too, and its message is kept in `problems`.
+struct PrinterConfig {
+    enum class Kind { System, Network, Usb, Serial, File };   // sistema, red, usb, serie, archivo
+    enum class CodePage { Cp858, Cp850, Cp1252 };
+    enum class Symbol { Barcode, Qr, None };                 // barras, qr, ninguno
+
+    Kind kind = Kind::System;         // tipo: how the receipt reaches the printer
+    QString destination;              // destino: "host[:port]", a device path or a file
+    int width = 42;                   // ancho: characters per line, 32, 42 or 48
+    CodePage codePage = CodePage::Cp858;  // paginacodigos
+    int codePageNumber = 19;          // numeropagina: n of "ESC t n" for that page on this printer
+    bool cut = true;                  // corte: cut the paper after each receipt
+    bool drawer = false;              // cajon: open the cash drawer on cash sales
+    int drawerPin = 2;                // pin: 2 or 5 of the drawer connector
+    // The drawer pulse: 50 ms opens the usual drawer solenoids; the rest of
+    // 250 ms keeps the pulse to one sixth of the time, within the one fifth
+    // the printer makers allow the kick-out connector.
+    int pulseOnMs = 50;               // pulso: drawer pulse, milliseconds on
+    int pulseOffMs = 250;             // pausa: milliseconds off after it
+    int baud = 9600;                  // velocidad: speed of a serial printer
+    Symbol symbol = Symbol::Barcode;  // codigo: the order number as a barcode, a QR or neither
+    QStringList problems;             // the messages of the values refused when read
+
+    // Sends the bytes itself (not through the system's print dialog).
+    bool direct() const { return kind != Kind::System; }
+};
 
 struct Config {
     bool exists = false;        // the file is there
@@ -53,11 +86,40 @@ struct Config {
 
     // [tooltip]
     QString tutorial;           // Activo: "NO" until the first-steps tutorial was shown
+
+    // [impresora]
+    PrinterConfig printer;
 };
 
 // The settings file of the working folder (FileError when it cannot be read).
 Config readConfig();
 // The same from the file's bytes.
 Config configFromBytes(const QByteArray& content, bool exists = true);
+
+// ---- [impresora]
+
+// The port of a network printer when "destino" names none (raw printing).
+constexpr int kDefaultPrinterPort = 9100;
+
+// The "ESC t" number most printers give each page (Epson's numbering).
+int defaultCodePageNumber(PrinterConfig::CodePage page);
+
+// The words the file uses: "red", "cp850", "qr", ...
+QString printerKindText(PrinterConfig::Kind kind);
+QString codePageText(PrinterConfig::CodePage page);
+QString printerSymbolText(PrinterConfig::Symbol symbol);
+
+// "host", "host:port" or "[v6 address]:port" split; false when it is not one.
+bool splitNetworkDestination(const QString& destination, QString* host, int* port);
+
+// What is wrong with `value` for the key `key` of [impresora], as the message
+// the preferences show ("El ancho del tiquete ..."), empty when the value is
+// good. An empty value is good (it means the default) except for "destino"
+// of a printer that needs one; "destino" is judged for the printer type
+// `kind` (the text of "tipo").
+QString printerValueError(const QString& key, const QString& value, const QString& kind = QString());
+
+// The keys of [impresora] with the values that say `printer`, for one save.
+QList<IniEntry> printerEntries(const PrinterConfig& printer);
 
 } // namespace trv
