@@ -16,7 +16,7 @@
 // product, 1,000 clients.
 #include "store/config.h"
 #include "benchkit.h"
-#include "pos/sale.h"
+#include "pos/placeorder.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/setup.h"
@@ -333,21 +333,18 @@ int main(int argc, char** argv)
     // Warm-up, then alternate the two so that both see the same cache state.
     for (int i = -10; i < iterations; ++i) {
         const Order o = randomOrder(rng);
-        trv::SaleRecord s;
-        s.orderNo = orderNo;
-        s.userId = QStringLiteral("1");
-        s.clientCedula = o.client;
-        s.date = QDate(2026, 12, 14);
-        s.time = QTime(12, 0);
-        s.discount = 0;
-        s.total = 10000;
-        s.sub = 8400;
-        s.iva = 1600;
-        s.payment = QStringLiteral("Efectivo");
-        s.paid = 10000;
-        s.lines = o.lines;
-        s.inventoryState = state;
-        s.periodDate = trv::readConfig().periodDate;
+        trv::Order order;
+        order.number = orderNo;
+        order.lines = o.lines;
+        order.clientCedula = o.client;
+        order.clientChosen = true;
+        trv::Payment payment;
+        payment.discount = 0;
+        payment.paid = 100000;  // covers any order of 10 lines of up to 3 units
+        trv::Config config = trv::readConfig();
+        config.inventoryState = state;
+        const trv::SaleRecord s =
+            trv::saleRecord(order, payment, QStringLiteral("1"), QDateTime(QDate(2026, 12, 14), QTime(12, 0)), config);
 
         QElapsedTimer t;
         t.start();

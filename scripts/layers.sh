@@ -10,8 +10,11 @@
 # through the screen registry and the frame's hooks), and no domain file
 # includes a Qt Widgets or Qt Print Support header. Settings are read by
 # name only in the settings module (store/settings.*, store/config.*); the
-# rest of the program reads the typed snapshot of readConfig(). Prints each
-# fault; exits 1 on any.
+# rest of the program reads the typed snapshot of readConfig(). No two
+# windows reach each other in a circle, by including a window's header or by
+# taking a window of its class from the registry (win<T>, find<T>): a window
+# hands back to the one that opened it by signal or hook. Prints each fault;
+# exits 1 on any.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 python3 - <<'PY'
@@ -75,6 +78,55 @@ for path in files:
             faults.append(f"{path}:{n}: {label[me]} includes {label[them]} ({inc})")
         elif me == 2 and them == 2 and subsystem(inc) != subsystem(path) and is_window_header(inc):
             faults.append(f"{path}:{n}: window of {subsystem(path)} includes a window of another subsystem ({inc})")
+
+# Circles among windows: a window file (its .h and .cpp together) reaches
+# another by including its header or by naming its class in win<>/find<>.
+def module(path):
+    return os.path.splitext(path)[0]
+
+window_files = [p for p in files if layer_of(p) == 2]
+window_class = {}
+for path in window_files:
+    if path.endswith(".h"):
+        for m in re.finditer(r"^class\s+(\w+)\s*(?:final\s*)?:\s*public", open(path, encoding="utf-8").read(), re.M):
+            window_class[m.group(1)] = module(path)
+reaches = {}
+for path in window_files:
+    me = module(path)
+    text = open(path, encoding="utf-8").read()
+    out = reaches.setdefault(me, set())
+    for inc in re.findall(r'^\s*#\s*include\s*"([^"]+)"', text, re.M):
+        if layer_of(inc) == 2 and module(inc) != me:
+            out.add(module(inc))
+    for cls in re.findall(r"\b(?:win|find|get)<\s*(\w+)\s*>", text):
+        if window_class.get(cls, me) != me:
+            out.add(window_class[cls])
+
+def circle_from(start):
+    # The shortest way back to `start`, or None.
+    seen = {start: None}
+    todo = [start]
+    while todo:
+        nxt = []
+        for v in todo:
+            for w in sorted(reaches.get(v, ())):
+                if w == start:
+                    way = [v]
+                    while seen[way[-1]] is not None:
+                        way.append(seen[way[-1]])
+                    return list(reversed(way)) + [start]
+                if w not in seen:
+                    seen[w] = v
+                    nxt.append(w)
+        todo = nxt
+    return None
+
+told = set()
+for start in sorted(reaches):
+    way = circle_from(start)
+    if way and frozenset(way) not in told:
+        told.add(frozenset(way))
+        faults.append("windows reach each other in a circle: " + " -> ".join(way))
 
 for f in faults:
     print(f)

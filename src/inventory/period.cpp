@@ -39,6 +39,11 @@ bool isPeriodDate(const QString& text)
     return text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
+void createClosedSettings()
+{
+    iniWrite(kSection, kState, QStringLiteral("C"));
+}
+
 QString stockMoveRefusal(const Config& config)
 {
     const QString& s = config.inventoryState;

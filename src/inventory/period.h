@@ -24,6 +24,9 @@ bool stockMayMove(const Config& config);
 QString stockMoveRefusal(const Config& config);
 // Whether the text is a date "YYYY-MM-DD".
 bool isPeriodDate(const QString& text);
+// A program without its settings file starts with the inventory closed: the
+// file is made holding controlinv "C".
+void createClosedSettings();
 
 // Records a stock change of ingredient `code` in the rows of the open
 // period's date (fechainv): cantfin := newStock on every matching row; for a

@@ -33,6 +33,17 @@ std::optional<QString> productNameByBarcode(Tbase& db, const QString& code)
     return nom.toString();
 }
 
+std::optional<OrderClient> clientByCedula(Tbase& db, const QString& cedula)
+{
+    const QList<Row> rows = db.Select(
+        QStringLiteral("SELECT cedula, nom, ape FROM cliente WHERE cedula = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+        {cedula});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const Row& r = rows.first();
+    return OrderClient{r.at(0).toString(), r.at(1).toString(), r.at(2).toString()};
+}
+
 int addQuantities(int a, int b)
 {
     const qint64 s = qint64(a) + b;

@@ -40,6 +40,15 @@ std::optional<CatalogueProduct> productByName(Tbase& db, const QString& name);
 // nullopt for an empty code, which names no product.
 std::optional<QString> productNameByBarcode(Tbase& db, const QString& code);
 
+// The client an order is sold to, as the order summary names it.
+struct OrderClient {
+    QString cedula;   // as stored
+    QString name;     // nom
+    QString surname;  // ape
+};
+// The first client with that cedula (letter case ignored); nullopt when none.
+std::optional<OrderClient> clientByCedula(Tbase& db, const QString& cedula);
+
 // Adds `quantity` units of the product named `name`: to the catalogue line
 // with exactly that name when there is one (its unit price stays), otherwise
 // as a new line at the product's price. Returns the index of the line added

@@ -2,6 +2,7 @@
 #include "store/errors.h"
 #include "store/ubase.h"
 
+#include <QLocale>
 #include <SQLiteCpp/SQLiteCpp.h>
 
 namespace trv {
@@ -22,6 +23,13 @@ QString textOf(SQLite::Statement& st, int col)
 {
     const SQLite::Column c = st.getColumn(col);
     return c.isNull() ? QString() : QString::fromUtf8(c.getText(), c.getBytes());
+}
+
+// A stored price or quantity as the order's whole number (nearest; text
+// that is no number counts 0).
+int wholeOf(const QString& text)
+{
+    return qRound(QLocale::c().toDouble(text));
 }
 
 struct StoredProduct {
@@ -226,13 +234,14 @@ ReopenedOrder reopenOrder(Tbase& db, const QString& number, const std::function<
         throw Error(kNotFound);
 
     ReopenedOrder o;
-    o.number = number;
+    o.order.number = number.trimmed().toLongLong();
     const QList<Row> client = db.Select(
         QStringLiteral("SELECT cedula, nom, ape FROM cliente WHERE cedula = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
         {storedValueText(sale.first().at(1))});
+    // The order keeps its client when the client still exists, else it has none.
     if (!client.isEmpty()) {
-        o.clientFound = true;
-        o.clientCedula = storedValueText(client.first().at(0));
+        o.order.clientChosen = true;
+        o.order.clientCedula = storedValueText(client.first().at(0));
         o.clientName = storedValueText(client.first().at(1));
         o.clientSurname = storedValueText(client.first().at(2));
     }
@@ -245,7 +254,14 @@ ReopenedOrder reopenOrder(Tbase& db, const QString& number, const std::function<
         const StoredProduct p = productOfLine(db, storedValueText(l.at(0)));
         if (p.found) {
             const QString qtyText = storedValueText(l.at(1));
-            o.lines.append({p.name, p.price, qtyText, p.custom ? p.id : 0});
+            OrderLine line;
+            line.name = p.name;
+            line.price = wholeOf(p.price);
+            line.quantity = wholeOf(qtyText);
+            // A custom product sells again as itself, never merged with another line.
+            line.tempId = p.custom ? p.id : 0;
+            line.custom = line.tempId > 0;
+            o.order.lines.append(line);
             const double qty = l.at(1).typeId() == QMetaType::QString ? toDecimal(qtyText) : l.at(1).toDouble();
             db.Exec(p.custom ? QStringLiteral("UPDATE ingredientes SET cantidad = cantidad + "
                                               "(SELECT SUM(R.cantidad) FROM proingtemp AS R WHERE R.producto_idproducto = ? "

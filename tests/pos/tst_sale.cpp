@@ -1,8 +1,10 @@
 // Placing an order at the database level: stock check, registration with its
 // stock consumption, the order counter and the receipt.
 #include "store/config.h"
+#include "shopkit.h"
 #include "testkit.h"
 
+#include "pos/placeorder.h"
 #include "pos/screens/receipt.h"
 #include "pos/sale.h"
 #include "shell/screens/controls.h"
@@ -14,56 +16,42 @@ using namespace trv;
 
 namespace {
 
-// Ingredients: 1 Pan (3), 2 Carne (10), 3 Salsa (100). Products: 1 Perro
-// (2 Pan, 1 Carne), 2 Hamburguesa (2 Pan, 1 Salsa), 3 Agua (no recipe).
-void smallShop(tk::Fixture& fx)
+// The settings of these sales: the "COMUN" regime, the inventory state and
+// the open period's date.
+Config settings(const QString& state = QStringLiteral("N"), const QString& periodDate = QString())
 {
-    fx.exec(QStringLiteral(
-        "INSERT INTO ingredientes VALUES (1, 'Pan', 3, '2026-01-01', '2027-01-01', 'Unidad');"
-        "INSERT INTO ingredientes VALUES (2, 'Carne', 10, '2026-01-01', '2027-01-01', 'Unidad');"
-        "INSERT INTO ingredientes VALUES (3, 'Salsa', 100, '2026-01-01', '2027-01-01', 'CC');"
-        "INSERT INTO categoria VALUES (1, 'Comidas', 'x.jpg', '');"
-        "INSERT INTO producto VALUES (1, 1, 'Perro', 5000, '', '111');"
-        "INSERT INTO producto VALUES (2, 1, 'Hamburguesa', 7000, '', '222');"
-        "INSERT INTO producto VALUES (3, 1, 'Agua', 2000, '', '333');"
-        "INSERT INTO producto_has_ingredientes VALUES (1, 1, 2);"
-        "INSERT INTO producto_has_ingredientes VALUES (1, 2, 1);"
-        "INSERT INTO producto_has_ingredientes VALUES (2, 1, 2);"
-        "INSERT INTO producto_has_ingredientes VALUES (2, 3, 1.5);"
-        "INSERT INTO usuario VALUES (1, 'Ana Cajera', 'ana', '', 'Empleado');"
-        "INSERT INTO cliente VALUES ('123', 'Luis', 'Mora', '555', 'Calle 1', NULL, '', '');"
-        "INSERT INTO consecutivo VALUES (0);"));
+    Config c;
+    c.regime = QStringLiteral("COMUN");
+    c.inventoryState = state;
+    c.periodDate = periodDate;
+    return c;
 }
 
-SaleRecord sale(const QString& no, const QList<OrderLine>& lines, const QString& cedula = QStringLiteral("123"))
+// Order `no` of these lines sold to `cedula` ("0": no client chosen, the
+// generic client) by user 1 on 2026-12-14 at 10:30:05, paid in cash.
+SaleRecord sale(const QString& no, const QList<OrderLine>& lines, const QString& cedula = QStringLiteral("123"),
+                int paid = 6000, int discount = 0, const Config& config = settings())
 {
-    SaleRecord s;
-    s.orderNo = no.toLongLong();
-    s.userId = QStringLiteral("1");
-    s.clientCedula = cedula;
-    s.date = QDate(2026, 12, 14);
-    s.time = QTime(10, 30, 5);
-    s.discount = 0;
-    s.total = 5000;
-    s.sub = 4200;
-    s.iva = 800;
-    s.payment = QStringLiteral("Efectivo");
-    s.paid = 6000;
-    s.change = 1000;
-    s.lines = lines;
-    s.inventoryState = QStringLiteral("N");
-    return s;
+    Order o;
+    o.number = no.toLongLong();
+    o.lines = lines;
+    o.clientChosen = cedula != QLatin1String("0");
+    o.clientCedula = cedula;
+    Payment p;
+    p.discount = discount;
+    p.paid = paid;
+    return saleRecord(o, p, QStringLiteral("1"), QDateTime(QDate(2026, 12, 14), QTime(10, 30, 5)), config);
 }
 
-OrderLine line(const QString& name, const QString& qty)
+OrderLine line(const QString& name, const QString& qty, int price = 0)
 {
-    return {name, 0, qty.toInt(), false, 0};
+    return {name, price, qty.toInt(), false, 0};
 }
 
 // A custom product kept as temporary product `tempId`.
-OrderLine tempLine(const QString& name, const QString& qty, qint64 tempId)
+OrderLine tempLine(const QString& name, const QString& qty, qint64 tempId, int price = 0)
 {
-    return {name, 0, qty.toInt(), true, tempId};
+    return {name, price, qty.toInt(), true, tempId};
 }
 
 QString pdfText(const QString& pdf, int page = 0)
@@ -124,7 +112,7 @@ private Q_SLOTS:
     void stockCheckAddsTheNeedsOfEarlierLines()
     {
         tk::Fixture fx;
-        smallShop(fx);
+        tk::smallShop(fx);
         // Each uses 2 Pan; 3 in stock: the second line needs 4.
         const StockCheck c = checkStock(fx.db(), {line("Perro", "1"), line("Hamburguesa", "1")});
         QVERIFY(!c.ok);
@@ -140,10 +128,10 @@ private Q_SLOTS:
     void registeringStoresEveryRowAndLowersStock()
     {
         tk::Fixture fx;
-        smallShop(fx);
+        tk::smallShop(fx);
         fx.exec("UPDATE ingredientes SET cantidad = 30 WHERE codingrediente = 1");
         const QList<RemainingStock> left =
-            registerSale(fx.db(), sale("1", {line("Perro", "2"), line("Hamburguesa", "3"), line("Agua", "1")}));
+            registerSale(fx.db(), sale("1", {line("Perro", "2", 600), line("Hamburguesa", "3", 600), line("Agua", "1", 2000)}));
 
         QCOMPARE(fx.rows("SELECT * FROM ventas"),
                  (QList<QStringList>{{"1", "1", "123", "2026-12-14", "10:30:05", "0", "5000", "4200.0", "800.0", "Efectivo",
@@ -166,7 +154,7 @@ private Q_SLOTS:
     void counterIsLeftAloneWhenItMovedMeanwhile()
     {
         tk::Fixture fx;
-        smallShop(fx);
+        tk::smallShop(fx);
         fx.exec("UPDATE consecutivo SET idconsecutivo = 7");
         registerSale(fx.db(), sale("3", {line("Agua", "1")}));
         QCOMPARE(fx.value("SELECT idconsecutivo FROM consecutivo"), QStringLiteral("7"));
@@ -175,7 +163,7 @@ private Q_SLOTS:
     void customProductIsStoredWithLeadingZero()
     {
         tk::Fixture fx;
-        smallShop(fx);
+        tk::smallShop(fx);
         fx.exec("INSERT INTO productotemp VALUES (7, 1, 'Perro de la casa', 9000);"
                 "INSERT INTO proingtemp VALUES (7, 2, 3);");
         registerSale(fx.db(), sale("1", {tempLine("Perro de la casa", "2", 7)}));
@@ -196,15 +184,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, state);
         tk::Fixture fx;
-        smallShop(fx);
+        tk::smallShop(fx);
         iniWrite(QStringLiteral("inventario"), QStringLiteral("controlinv"), state);
         iniWrite(QStringLiteral("inventario"), QStringLiteral("fechainv"), QStringLiteral("2026-12-14"));
         fx.exec("INSERT INTO gastos VALUES (1, 'Pan', 1, '2026-12-14', 3, 3, 1);"
                 "INSERT INTO gastos VALUES (2, 'Pan', 1, '2026-12-13', 3, 3, 0);");
-        SaleRecord s = sale("1", {line("Perro", "1")});
-        s.inventoryState = state;
-        s.periodDate = trv::readConfig().periodDate;
-        registerSale(fx.db(), s);
+        registerSale(fx.db(), sale("1", {line("Perro", "1")}, QStringLiteral("123"), 6000, 0,
+                                   settings(state, trv::readConfig().periodDate)));
         QCOMPARE(fx.value("SELECT cantidad FROM ingredientes WHERE codingrediente = 1"), QStringLiteral("1.0"));
         QTEST(fx.value("SELECT cantfin FROM gastos WHERE id = 1"), "cantfin");
         QTEST(fx.value("SELECT gastado FROM gastos WHERE id = 1"), "gastado");
@@ -214,12 +200,9 @@ private Q_SLOTS:
     void genericClientIsCreatedOnce()
     {
         tk::Fixture fx;
-        smallShop(fx);
-        SaleRecord s = sale("1", {line("Agua", "1")}, QStringLiteral("0"));
-        s.ensureGenericClient = true;
-        registerSale(fx.db(), s);
-        s.orderNo = 2;
-        registerSale(fx.db(), s);
+        tk::smallShop(fx);
+        registerSale(fx.db(), sale("1", {line("Agua", "1")}, QStringLiteral("0")));
+        registerSale(fx.db(), sale("2", {line("Agua", "1")}, QStringLiteral("0")));
         QCOMPARE(fx.rows("SELECT * FROM cliente WHERE cedula = '0'"),
                  (QList<QStringList>{{"0", "XXXXXXX", "XXXXXXX", "########", "XXXXXXXXXX", "2026-12-14", "", ""}}));
         QCOMPARE(fx.value("SELECT count(*) FROM ventas WHERE cliente_cedula = '0'"), QStringLiteral("2"));
@@ -228,16 +211,15 @@ private Q_SLOTS:
     void aFailureHalfWayLeavesTheDatabaseAsItWas()
     {
         tk::Fixture fx;
-        smallShop(fx);
+        tk::smallShop(fx);
         iniWrite(QStringLiteral("inventario"), QStringLiteral("fechainv"), QStringLiteral("2026-12-14"));
         fx.exec("INSERT INTO gastos VALUES (1, 'Carne', 2, '2026-12-14', 10, 10, 0);"
                 "CREATE TRIGGER fail_second AFTER INSERT ON producto_has_ventas "
                 "WHEN NEW.producto_idproducto = '3' BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
         const QList<QStringList> before = snapshot(fx);
-        SaleRecord s = sale("1", {line("Perro", "1"), line("Agua", "1")}, QStringLiteral("0"));
-        s.ensureGenericClient = true;
-        s.inventoryState = QStringLiteral("A");
-        s.periodDate = trv::readConfig().periodDate;
+        const SaleRecord s = sale("1", {line("Perro", "1"), line("Agua", "1")}, QStringLiteral("0"), 6000, 0,
+                                  settings(QStringLiteral("A"), trv::readConfig().periodDate));
+        QVERIFY(s.ensureGenericClient);
         try {
             registerSale(fx.db(), s);
             QFAIL("no error");
@@ -266,15 +248,9 @@ private Q_SLOTS:
                 "INSERT INTO producto VALUES (9, 1, 'Hamburguesa sencilla', 3500, '', '');"
                 "INSERT INTO usuario VALUES (1, 'Ana Cajera', 'ana', '', 'Empleado');"
                 "INSERT INTO consecutivo VALUES (41);");
-        SaleRecord s = sale("42", {line("Hamburguesa sencilla", "2"), line("Gaseosa", "1")}, QStringLiteral("0"));
-        s.ensureGenericClient = true;
-        s.discount = 2000;
-        s.total = 8000;
-        s.sub = 6720;
-        s.iva = 1280;
-        s.paid = 10000;
-        s.change = 2000;
-        registerSale(fx.db(), s);
+        // The sale of the example: 2 x 3500 and 1 x 3000, discount 2000, paid 10000.
+        registerSale(fx.db(), sale("42", {line("Hamburguesa sencilla", "2", 3500), line("Gaseosa", "1", 3000)},
+                                   QStringLiteral("0"), 10000, 2000));
 
         const QStringList lines = receiptLines(fx.db(), readConfig(), QStringLiteral("42"));
         const QString sep = QStringLiteral("---------------------------");
@@ -311,9 +287,10 @@ private Q_SLOTS:
                 "INSERT INTO productotemp VALUES (1, 1, 'Perro especial de la casa', 12000);"
                 "INSERT INTO consecutivo VALUES (0);");
         // Client 77 has no row; the custom product follows the catalogue lines.
-        registerSale(fx.db(), sale("123456", {tempLine("Perro especial de la casa", "1", 1), line("Piñas coladas ñam", "1"),
-                                             line("Sandwich de pollo", "1"), line("Jugo de maracuy", "2")},
-                                   QStringLiteral("77")));
+        registerSale(fx.db(), sale("123456",
+                                   {tempLine("Perro especial de la casa", "1", 1, 12000), line("Piñas coladas ñam", "1", 5000),
+                                    line("Sandwich de pollo", "1", 9000), line("Jugo de maracuy", "2", 4000)},
+                                   QStringLiteral("77"), 35000));
         const QStringList lines = receiptLines(fx.db(), readConfig(), QStringLiteral("123456"));
         QVERIFY(lines.contains(QStringLiteral("Tiquete :123456")));
         QVERIFY(lines.contains(QStringLiteral("Cedula: 77")));

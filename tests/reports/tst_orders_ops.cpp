@@ -166,18 +166,22 @@ private Q_SLOTS:
         const ReopenedOrder o = reopenOrder(fx.db(), QStringLiteral("5"), [&](int n) { started = n; }, [&] { ++done; });
         QCOMPARE(started, 3);
         QCOMPARE(done, 3);
-        QCOMPARE(o.number, QStringLiteral("5"));
-        QVERIFY(o.clientFound);
-        QCOMPARE(o.clientCedula, QStringLiteral("1020304050"));
+        QCOMPARE(o.order.number, 5);
+        QVERIFY(o.order.clientChosen);
+        QCOMPARE(o.order.clientCedula, QStringLiteral("1020304050"));
         QCOMPARE(o.clientName, QStringLiteral("Laura"));
         QCOMPARE(o.clientSurname, QStringLiteral("Gómez"));
-        QCOMPARE(o.lines.size(), 2);  // the line of a product that is gone is left out
-        QCOMPARE(o.lines.at(0).product, QStringLiteral("Hamburguesa sencilla"));
-        QCOMPARE(o.lines.at(0).price, QStringLiteral("8500"));
-        QCOMPARE(o.lines.at(0).quantity, QStringLiteral("2"));
-        QCOMPARE(o.lines.at(1).product, QStringLiteral("Pizza mitad y mitad"));
-        QCOMPARE(o.lines.at(1).price, QStringLiteral("15000"));
-        QCOMPARE(o.lines.at(1).quantity, QStringLiteral("1"));
+        QCOMPARE(o.order.lines.size(), 2);  // the line of a product that is gone is left out
+        QCOMPARE(o.order.lines.at(0).name, QStringLiteral("Hamburguesa sencilla"));
+        QCOMPARE(o.order.lines.at(0).price, 8500);
+        QCOMPARE(o.order.lines.at(0).quantity, 2);
+        QVERIFY(!o.order.lines.at(0).custom);
+        QCOMPARE(o.order.lines.at(1).name, QStringLiteral("Pizza mitad y mitad"));
+        QCOMPARE(o.order.lines.at(1).price, 15000);
+        QCOMPARE(o.order.lines.at(1).quantity, 1);
+        // The custom pizza sells again as its own temporary product.
+        QVERIFY(o.order.lines.at(1).custom);
+        QCOMPARE(o.order.lines.at(1).tempId, 7);
 
         // Recipe x line quantity back: 2 hamburgers, then the custom pizza "07"
         // (its own recipe, not that of catalogue product 7).

@@ -17,7 +17,7 @@
 
 #include "catalogue/catalogue_ops.h"
 #include "inventory/period.h"
-#include "pos/sale.h"
+#include "pos/placeorder.h"
 #include "store/backup.h"
 
 #include <QCoreApplication>
@@ -32,27 +32,18 @@ constexpr int kMaxPoints = 3000;
 
 // ---------------------------------------------------------------- operations
 
-SaleRecord demoSale(Tbase& db)
+// The next order, without a chosen client (the generic client), paid in cash
+// with 20000 on 2026-12-14 at 12:30, under the settings of the folder.
+SaleRecord demoSale(Tbase& db, const QList<OrderLine>& lines = {{QStringLiteral("Hamburguesa sencilla"), 8500, 2},
+                                                                {QStringLiteral("Gaseosa"), 3000, 1}})
 {
-    SaleRecord s;
-    s.orderNo = nextOrderNumber(db);
-    s.userId = QStringLiteral("1");
-    s.clientCedula = QStringLiteral("0");
-    s.ensureGenericClient = true;
-    s.date = QDate(2026, 12, 14);
-    s.time = QTime(12, 30, 0);
-    s.discount = 0;
-    s.total = 20000;
-    s.sub = 16800;
-    s.iva = 3200;
-    s.payment = QStringLiteral("Efectivo");
-    s.paid = 20000;
-    s.change = 0;
-    s.lines = {{QStringLiteral("Hamburguesa sencilla"), 8500, 2},
-               {QStringLiteral("Gaseosa"), 3000, 1}};
-    s.inventoryState = readConfig().inventoryState;
-    s.periodDate = trv::readConfig().periodDate;
-    return s;
+    Order o;
+    o.number = nextOrderNumber(db);
+    o.lines = lines;
+    Payment p;
+    p.discount = 0;
+    p.paid = 20000;
+    return saleRecord(o, p, QStringLiteral("1"), QDateTime(QDate(2026, 12, 14), QTime(12, 30, 0)), readConfig());
 }
 
 // The number of user steps of each operation.
@@ -224,8 +215,7 @@ QString sellsAgain(const QString& dir)
             openInventory(*db);
         }
         const qint64 before = db->Scalar(QStringLiteral("SELECT count(*) FROM ventas")).toLongLong();
-        SaleRecord s = demoSale(*db);
-        s.lines = {{QStringLiteral("Arepa con queso"), 4500, 1}};
+        const SaleRecord s = demoSale(*db, {{QStringLiteral("Arepa con queso"), 4500, 1}});
         if (!checkStock(*db, s.lines).ok)
             return QStringLiteral("no stock");
         registerSale(*db, s);

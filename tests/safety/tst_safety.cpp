@@ -7,7 +7,7 @@
 
 #include "catalogue/catalogue_ops.h"
 #include "inventory/period.h"
-#include "pos/sale.h"
+#include "pos/placeorder.h"
 #include "shell/screens/guard.h"
 #include "store/text.h"
 
@@ -29,23 +29,17 @@ void setState(const QString& s, const QString& d)
     iniWriteAll({{"inventario", "controlinv", s}, {"inventario", "fechainv", d}});
 }
 
+// The next order: one burger, no client chosen (the generic client), paid
+// exactly in cash today at 12:00, under the settings of the folder.
 SaleRecord oneBurger()
 {
-    SaleRecord s;
-    s.orderNo = nextOrderNumber(base());
-    s.userId = "1";
-    s.clientCedula = "0";
-    s.ensureGenericClient = true;
-    s.date = QDate::currentDate();
-    s.time = QTime(12, 0);
-    s.discount = 0;
-    s.total = 8500;
-    s.payment = "Efectivo";
-    s.paid = 8500;
-    s.lines = {{"Hamburguesa sencilla", 8500, 1}};
-    s.inventoryState = readConfig().inventoryState;
-    s.periodDate = trv::readConfig().periodDate;
-    return s;
+    Order o;
+    o.number = nextOrderNumber(base());
+    o.lines = {{"Hamburguesa sencilla", 8500, 1}};
+    Payment p;
+    p.discount = 0;
+    p.paid = 8500;
+    return saleRecord(o, p, "1", QDateTime(QDate::currentDate(), QTime(12, 0)), readConfig());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "pos/screens/pventaproductos.h"
-#include "inventory/period.h"
 #include "pos/birthdays.h"
+#include "pos/menu.h"
 #include "pos/screens/unotificar.h"
 #include "pos/screens/icons.h"
 #include "pos/screens/receipt.h"
@@ -13,7 +13,6 @@
 #include "shell/screens/guard.h"
 #include "shell/screens/registry.h"
 #include "store/config.h"
-#include "store/settings.h"
 #include "store/ubase.h"
 #include "store/version.h"
 
@@ -31,12 +30,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <iterator>
+#include <utility>
 
 using namespace trv;
 
 namespace {
-
-const QString kInventoryMessage = kMsgMustOpen;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint)
 {
@@ -224,7 +222,10 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
         focusBarcode();
     });
     on(BGRAButton1, &QPushButton::clicked, this, [this] {
-        win<TFormseleccionarcliente>()->OpenClientPicker(BGRAButton1->property("tag").toInt(), hintOf(BGRAButton1));
+        auto* picker = win<TFormseleccionarcliente>();
+        connect(picker, &TFormseleccionarcliente::clientChosen, this, &Tpuntodeventaproductos::SetClient,
+                Qt::UniqueConnection);
+        picker->OpenClientPicker(BGRAButton1->property("tag").toInt(), hintOf(BGRAButton1));
         focusBarcode();
     });
     on(BGRAButton12, &QPushButton::clicked, this, [this] { ClearClient(); });
@@ -233,6 +234,7 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
         if (custom->parentWidget() != this)
             custom->setParent(this, Qt::Window);  // stays in front of the sale screen
         custom->installEventFilter(this);          // closing it gives the barcode box the focus
+        connectCustomProduct(custom);
         custom->OpenCustomProduct(1, versioned(QStringLiteral("Trivanta V%1 - Personalizar producto")));
     });
     on(E1, &QLineEdit::textChanged, this, [this] { E1Change(); });
@@ -313,15 +315,13 @@ void Tpuntodeventaproductos::OnWindowStateRule(Qt::WindowStates state)
 void Tpuntodeventaproductos::LoadCategoryIcons()
 {
     LV1->clear();
-    const QList<Row> rows = base().Select(QStringLiteral("SELECT nombre, imagen FROM categoria ORDER BY rowid"));
     QStringList unreadable;
-    for (const Row& r : rows) {
-        const QString imagen = r.at(1).toString();
+    for (const CategoryPicture& c : categoryPictures(base())) {
         QString error;
-        const QIcon icon = pictureIcon(QStringLiteral("imagenes\\iconos\\") + imagen, &error);
+        const QIcon icon = pictureIcon(QStringLiteral("imagenes\\iconos\\") + c.picture, &error);
         if (!error.isEmpty())
             unreadable << error;
-        LV1->addItem(new QListWidgetItem(icon, r.at(0).toString()));
+        LV1->addItem(new QListWidgetItem(icon, c.name));
     }
     reportUnreadablePictures(unreadable);
 }
@@ -341,20 +341,17 @@ void Tpuntodeventaproductos::ShowOrderNumber()
 
 void Tpuntodeventaproductos::SetClient(const QString& cedula)
 {
-    const QList<Row> rows = base().Select(
-        QStringLiteral("SELECT cedula, nom, ape FROM cliente WHERE cedula = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
-        {cedula});
-    if (rows.isEmpty())
+    const std::optional<OrderClient> client = clientByCedula(base(), cedula);
+    if (!client)
         return;
     m_order.clientCedula = cedula;
     LB1->clear();
     ShowOrderNumber();
     m_order.clientChosen = true;
-    const Row& r = rows.first();
     LB1->addItem(QStringLiteral("Cedula Del Cliente: "));
-    LB1->addItem(r.at(0).toString());
+    LB1->addItem(client->cedula);
     LB1->addItem(QStringLiteral("Nombre Del Cliente:"));
-    LB1->addItem(r.at(1).toString() + QLatin1Char(' ') + r.at(2).toString());
+    LB1->addItem(client->name + QLatin1Char(' ') + client->surname);
 }
 
 void Tpuntodeventaproductos::ClearClient()
@@ -427,19 +424,41 @@ int Tpuntodeventaproductos::AddCustomLine(const QString& name, int price, int qu
     return index;
 }
 
-void Tpuntodeventaproductos::AttachTemporaryProduct(int index, qint64 tempId)
+void Tpuntodeventaproductos::addPickedCustomLine(const QString& name, int price, int quantity)
 {
+    m_pickedCustomLine = AddCustomLine(name, price, quantity);
+}
+
+void Tpuntodeventaproductos::attachPickedTemporaryProduct(qint64 tempId)
+{
+    const int index = std::exchange(m_pickedCustomLine, -1);
     if (index >= 0 && index < lineCount() && m_order.lines.at(index).custom)
         m_order.lines[index].tempId = tempId;
 }
 
-void Tpuntodeventaproductos::DropCustomLine(int index)
+void Tpuntodeventaproductos::withdrawPickedCustomLine()
 {
+    const int index = std::exchange(m_pickedCustomLine, -1);
     if (index < 0 || index >= lineCount() || !m_order.lines.at(index).custom)
         return;
     removeLine(m_order, index);
     showLines(lineCount() > 0 ? qMin(index, lineCount() - 1) : -1);
     RecomputeTotals();
+}
+
+void Tpuntodeventaproductos::connectProductPicker(TFApro* picker)
+{
+    connect(picker, &TFApro::productChosen, this, &Tpuntodeventaproductos::AddProductLine, Qt::UniqueConnection);
+}
+
+void Tpuntodeventaproductos::connectCustomProduct(TFPersonalizar* custom)
+{
+    connect(custom, &TFPersonalizar::customLineChosen, this, &Tpuntodeventaproductos::addPickedCustomLine,
+            Qt::UniqueConnection);
+    connect(custom, &TFPersonalizar::temporaryProductStored, this,
+            &Tpuntodeventaproductos::attachPickedTemporaryProduct, Qt::UniqueConnection);
+    connect(custom, &TFPersonalizar::customLineWithdrawn, this, &Tpuntodeventaproductos::withdrawPickedCustomLine,
+            Qt::UniqueConnection);
 }
 
 void Tpuntodeventaproductos::AddByBarcode(const QString& code)
@@ -499,31 +518,18 @@ void Tpuntodeventaproductos::ResetOrder()
     m_order.clientCedula = QStringLiteral("0");
 }
 
-void Tpuntodeventaproductos::LoadReopenedOrder(const trv::ReopenedOrder& order)
+void Tpuntodeventaproductos::LoadReopenedOrder(const trv::ReopenedOrder& reopened)
 {
+    m_order = reopened.order;
     LB1->clear();
-    LB1->addItem(QStringLiteral("Orden de compra Nº: ") + order.number);
-    m_order.number = order.number.toLongLong();
-    // The order keeps its client when the client still exists, else it has none.
-    m_order.clientChosen = order.clientFound;
-    m_order.clientCedula = order.clientFound ? order.clientCedula : QStringLiteral("0");
-    if (order.clientFound) {
+    LB1->addItem(QStringLiteral("Orden de compra Nº: ") + QString::number(m_order.number));
+    if (m_order.clientChosen) {
         LB1->addItem(QStringLiteral("Cedula del cliente: "));
-        LB1->addItem(order.clientCedula);
+        LB1->addItem(m_order.clientCedula);
         LB1->addItem(QStringLiteral("Nombre del cliente:"));
-        LB1->addItem(order.clientName + QLatin1Char(' ') + order.clientSurname);
+        LB1->addItem(reopened.clientName + QLatin1Char(' ') + reopened.clientSurname);
     }
-    clearLines();
-    for (const trv::ReopenedLine& l : order.lines) {
-        OrderLine line;
-        line.name = l.product;
-        line.price = qRound(QLocale::c().toDouble(l.price));
-        line.quantity = qRound(QLocale::c().toDouble(l.quantity));
-        // A custom product sells again as itself, never merged with another line.
-        line.custom = l.tempId > 0;
-        line.tempId = l.tempId;
-        m_order.lines.append(line);
-    }
+    SG1->setRowCount(0);
     showLines(0);
     RecomputeTotals();
     SG1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -562,65 +568,69 @@ bool Tpuntodeventaproductos::PaymentCovers() const
 
 // ---------------------------------------------------------------- placing
 
-bool Tpuntodeventaproductos::CheckStock()
+void Tpuntodeventaproductos::showNeeds(const QList<NeedRow>& needs)
 {
-    const StockCheck check = checkStock(base(), lines());
     SG2->setRowCount(0);
-    for (const NeedRow& n : check.needs) {
+    for (const NeedRow& n : needs) {
         const int r = SG2->rowCount();
         SG2->insertRow(r);
         SG2->setItem(r, 0, new QTableWidgetItem(QString::number(n.code)));
         SG2->setItem(r, 1, new QTableWidgetItem(QString::number(n.need)));
     }
     SG2->insertRow(SG2->rowCount());
-    if (!check.ok)
-        dialogs().Info(check.message);
-    return check.ok;
 }
 
 void Tpuntodeventaproductos::PlaceOrder()
 {
     const Config config = readConfig();
-    if (!config.exists) {
-        iniWrite(QStringLiteral("inventario"), QStringLiteral("controlinv"), QStringLiteral("C"));
-        dialogs().Info(kInventoryMessage);
-        return;
-    }
-    if (const QString refusal = stockMoveRefusal(config); !refusal.isEmpty()) {
-        dialogs().Info(refusal);
-        return;
-    }
-    Finally zeroDiscount{[this] { E1->setText(QStringLiteral("0")); }};
-    const bool ok = CheckStock();
-    if (config.client == QLatin1String("NO") && !m_order.clientChosen) {
-        m_order.clientChosen = true;
-        m_order.clientCedula = QStringLiteral("0");
-    }
-    if (!ok)
-        return;
-    m_needGenericClient = false;
-    if (!m_order.clientChosen) {
-        if (!dialogs().Ask(QStringLiteral("No ha seleccionado un cliente desea continuar: ")))
-            return;
-        m_needGenericClient = true;
-        m_order.clientCedula = QStringLiteral("0");
-    }
-    win<TFprogreso>()->Start(lineCount());
-    RegisterSale(config);
-}
+    Payment payment;
+    payment.form = PaymentMethod();
+    payment.discount = amountOf(E1->text(), QStringLiteral("Descuento"));
+    payment.paid = amountOf(E3->text(), QStringLiteral("Valor pagado"));
 
-void Tpuntodeventaproductos::RegisterSale(const Config& config)
-{
     TFprogreso* progress = win<TFprogreso>();
-    if (E1->text().isEmpty())
-        E1->setText(QStringLiteral("0"));
-    if (!ValidateControls({E1, E2, SG1, E3})) {
-        progress->Finish();
-        return;
+    PlaceOptions options;
+    options.registering = [progress](int lines) { progress->Start(lines); };
+    options.lineDone = [progress] { progress->Step(); };
+
+    // Once the inventory lets the order through, the discount box ends at "0"
+    // whatever happens.
+    bool inventoryRefused = false;
+    Finally zeroDiscount{[&] {
+        if (!inventoryRefused)
+            E1->setText(QStringLiteral("0"));
+    }};
+    Finally closeProgress{[progress] { progress->Finish(); }};
+
+    PlacedOrder placed = placeOrder(base(), m_order, payment, CurrentUser.userId, systemClock(), config, options);
+    if (placed.outcome == PlacedOrder::Outcome::NeedsClient) {
+        if (!dialogs().Ask(kAskSellWithoutClient))
+            return;
+        options.clientConfirmed = true;
+        placed = placeOrder(base(), m_order, payment, CurrentUser.userId, systemClock(), config, options);
     }
-    if (orderNumberTaken(base(), m_order.number)) {
-        dialogs().Info(QStringLiteral("CÓDIGO DE VENTA YA REGISTRADO"));
-        advanceOrderCounter(base());
+    inventoryRefused = placed.refusal == PlacedOrder::Refusal::Inventory;
+    if (!inventoryRefused) {
+        showNeeds(placed.needs);
+        m_order.clientChosen = placed.order.clientChosen;
+        m_order.clientCedula = placed.order.clientCedula;
+    }
+    progress->Finish();
+
+    switch (placed.outcome) {
+    case PlacedOrder::Outcome::NeedsClient:
+        return;
+    case PlacedOrder::Outcome::Refused:
+        dialogs().Info(placed.message);
+        // The box to fill gets the focus.
+        if (placed.refusal == PlacedOrder::Refusal::NoLines)
+            SG1->setFocus(Qt::OtherFocusReason);
+        else if (placed.refusal == PlacedOrder::Refusal::NoPaid)
+            E3->setFocus(Qt::OtherFocusReason);
+        return;
+    case PlacedOrder::Outcome::NumberTaken:
+        // The lines and the client stay; the order takes the next number.
+        dialogs().Info(placed.message);
         E1->clear();
         E2->clear();
         E3->clear();
@@ -628,41 +638,17 @@ void Tpuntodeventaproductos::RegisterSale(const Config& config)
         m_totals.iva = 0;
         m_totals.change = 0;
         ShowOrderNumber();
-        progress->Finish();
         E1->setFocus();
         return;
+    case PlacedOrder::Outcome::Stored:
+        break;
     }
-    Finally closeProgress{[progress] { progress->Finish(); }};
-    RecomputeTotals();
-    SaleRecord sale;
-    sale.payment = PaymentMethod();
-    if (!PaymentCovers()) {
-        progress->Finish();
-        dialogs().Info(QStringLiteral("EL VALOR PAGADO ES INFERIOR A TOTAL DE LA VENTA"));
-        return;
-    }
-    sale.orderNo = m_order.number;
-    sale.userId = CurrentUser.userId;
-    sale.clientCedula = m_order.clientCedula;
-    sale.ensureGenericClient = m_needGenericClient;
-    sale.date = QDate::currentDate();
-    sale.time = QTime::currentTime();
-    sale.discount = amountOf(E1->text(), QStringLiteral("Descuento")).value_or(0);
-    sale.total = m_totals.total;
-    sale.sub = m_totals.sub;
-    sale.iva = m_totals.iva;
-    sale.paid = amountOf(E3->text(), QStringLiteral("Valor pagado")).value_or(0);
-    sale.change = m_totals.change;
-    sale.lines = m_order.lines;
-    sale.inventoryState = config.inventoryState;
-    sale.periodDate = config.periodDate;
-    const bool showStock = config.showRemaining;
+    announceSale(placed, config);
+}
 
-    // Everything of the sale is stored at once, or nothing is.
-    const QList<RemainingStock> left = registerSale(base(), sale, [progress] { progress->Step(); });
-    m_needGenericClient = false;
-    progress->Finish();
-
+void Tpuntodeventaproductos::announceSale(const PlacedOrder& placed, const Config& config)
+{
+    const SaleRecord& sale = placed.sale;
     // The sale is stored: whatever happens from here, the screen is emptied.
     guarded([&] {
         const QString message = QStringLiteral("VENTA REALIZADA\r\nCAMBIO = ") + QString::number(sale.change);
@@ -671,10 +657,10 @@ void Tpuntodeventaproductos::RegisterSale(const Config& config)
         else if (dialogs().Ask(message + QStringLiteral("\r\n¿DESEA IMPRIMIR LA ORDEN DE COMPRA?")))
             PrintReceipt(QString::number(sale.orderNo));
     });
-    if (showStock) {
+    if (config.showRemaining) {
         guarded([&] {
             auto* notify = win<TNotificar>();
-            for (const RemainingStock& r : left)
+            for (const RemainingStock& r : placed.remaining)
                 notify->NoteRemaining(r.name, r.quantity);
             notify->ShowRemaining();
         });
@@ -693,6 +679,7 @@ void Tpuntodeventaproductos::LV1DblClick()
     if (picker->parentWidget() != this)
         picker->setParent(this, Qt::Window);  // stays in front of the sale screen
     picker->installEventFilter(this);          // closing it gives the barcode box the focus
+    connectProductPicker(picker);
     picker->OpenProductPicker(0, versioned(QStringLiteral("Trivanta V%1 - Añadir producto")), caption);
     LV1->clearSelection();
 }

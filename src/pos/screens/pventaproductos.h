@@ -3,7 +3,7 @@
 // (summary, lines, discount, total, paid amount, payment method) and the
 // placing of the order with its registration.
 #include "shell/screens/gui.h"
-#include "pos/sale.h"
+#include "pos/placeorder.h"
 #include "pos/screens/scancatcher.h"
 #include "pos/totals.h"
 #include "shell/screens/workscreen.h"
@@ -18,6 +18,8 @@ namespace trv {
 struct ReopenedOrder;
 struct Config;
 }
+class TFApro;
+class TFPersonalizar;
 
 class Tpuntodeventaproductos : public TWorkScreen {
     Q_OBJECT
@@ -38,27 +40,22 @@ public:
     bool AddProductLine(const QString& name, int quantity);
     // Appends a custom line (never merged); returns its index.
     int AddCustomLine(const QString& name, int price, int quantity);
-    // The custom line at `index` sells the temporary product `tempId`.
-    void AttachTemporaryProduct(int index, qint64 tempId);
-    // Takes back the custom line just added when storing its product failed.
-    void DropCustomLine(int index);
     void AddByBarcode(const QString& code);
     void ChangeQuantity(int step);
     void RemoveLine();
     void ResetOrder();
-    // Makes a stored order taken back for changes the order in progress:
+    // Shows a stored order taken back for changes as the order in progress:
     // its number, its client and its lines; the lines can then be edited.
-    void LoadReopenedOrder(const trv::ReopenedOrder& order);
+    void LoadReopenedOrder(const trv::ReopenedOrder& reopened);
 
     // ---- totals and payment
     void RecomputeTotals();
     QString PaymentMethod() const;
     bool PaymentCovers() const;
 
-    // ---- placing the order
-    void PlaceOrder();   // "Ordenar"
-    bool CheckStock();
-    void RegisterSale(const trv::Config& config);
+    // ---- placing the order: "Ordenar" gathers the order and the payment,
+    // places it (trv::placeOrder) and shows the answer.
+    void PlaceOrder();
 
     // ---- state, for the windows that work with the order
     int lineCount() const { return int(m_order.lines.size()); }
@@ -111,9 +108,21 @@ private:
     void showLines(int select = -1);
     void noteInPicker(const QString& name);
     void clearLines();
+    // The need table of the last stock check, in the hidden grid SG2.
+    void showNeeds(const QList<trv::NeedRow>& needs);
+    // A stored sale: the change (and the receipt), the remaining stock, then
+    // an empty screen for the next order.
+    void announceSale(const trv::PlacedOrder& placed, const trv::Config& config);
+
+    // The pickers this screen opens hand their choices back by signal.
+    void connectProductPicker(TFApro* picker);
+    void connectCustomProduct(TFPersonalizar* custom);
+    void addPickedCustomLine(const QString& name, int price, int quantity);
+    void attachPickedTemporaryProduct(qint64 tempId);
+    void withdrawPickedCustomLine();
 
     trv::Order m_order;
     trv::ScanCatcher* m_scan = nullptr;
-    bool m_needGenericClient = false;
     trv::Totals m_totals;
+    int m_pickedCustomLine = -1;  // the custom line the custom-product window is settling
 };

@@ -1,5 +1,4 @@
 #include "pos/screens/seleccionarcliente.h"
-#include "pos/screens/pventaproductos.h"
 #include "shell/screens/controls.h"
 #include "shell/screens/guard.h"
 #include "shell/screens/listkit.h"
@@ -131,7 +130,7 @@ void TFormseleccionarcliente::AcceptClient()
     if (!ValidateControls({LB1}))
         return;
     const QString cedula = LB1->selectedItems().first()->data(Qt::UserRole).toString();
-    win<Tpuntodeventaproductos>()->SetClient(cedula);
+    emit clientChosen(cedula);
     accept();
 }
 

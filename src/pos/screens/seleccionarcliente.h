@@ -1,6 +1,7 @@
 #pragma once
-// The client picker: finds a client and attaches it to the order in
-// progress. The generic client (cedula 0) is never offered.
+// The client picker: finds a client and hands the chosen one back by the
+// signal clientChosen; the window that opens it attaches the client to its
+// order. The generic client (cedula 0) is never offered.
 #include "shell/screens/gui.h"
 #include <QDialog>
 
@@ -25,6 +26,10 @@ public:
     QPushButton* B2;
     QPushButton* BGRAButton10;
     QPushButton* BGRAButton11;
+
+Q_SIGNALS:
+    // A client was accepted (before the window closes): its cedula as stored.
+    void clientChosen(const QString& cedula);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -1,10 +1,8 @@
 #include "pos/screens/uagregaring.h"
 #include "catalogue/catalogue_ops.h"
-#include "pos/screens/upersonalizar.h"
 #include "shell/screens/controls.h"
 #include "shell/screens/guard.h"
 #include "shell/screens/listkit.h"
-#include "shell/screens/registry.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,8 +64,7 @@ void TFAgregarIng::AcceptIngredient()
 {
     if (!ValidateControls({LB1}))
         return;
-    if (!win<TFPersonalizar>()->AddHandIngredient(LB1->selectedItems().first()->text()))
-        dialogs().Info(QStringLiteral("INGREDIENTE YA ESTA EN LA LISTA"));
+    emit ingredientChosen(LB1->selectedItems().first()->text());
 }
 
 void TFAgregarIng::SearchIngredients()

@@ -1,7 +1,8 @@
 #pragma once
-// The ingredient picker of the custom-product window: adds single
-// ingredients, with an empty quantity, to the custom product's grid. Modal;
-// stays open after each addition.
+// The ingredient picker of the custom-product window: hands each chosen
+// ingredient back by the signal ingredientChosen; the window that opened it
+// adds the ingredient, with an empty quantity, to its grid. Modal; stays open
+// after each addition.
 #include <QDialog>
 
 class QLineEdit;
@@ -24,6 +25,10 @@ public:
     QPushButton* B4;
     QPushButton* BGRAButton10;
     QPushButton* BGRAButton11;
+
+Q_SIGNALS:
+    // "Aceptar" (or Enter on the list): the selected ingredient's name.
+    void ingredientChosen(const QString& name);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

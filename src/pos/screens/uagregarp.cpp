@@ -1,10 +1,9 @@
 #include "pos/screens/uagregarp.h"
+#include "pos/menu.h"
 #include "pos/screens/icons.h"
-#include "pos/screens/pventaproductos.h"
 #include "shell/screens/controls.h"
 #include "shell/screens/guard.h"
 #include "shell/screens/listkit.h"
-#include "shell/screens/registry.h"
 #include "store/ubase.h"
 
 #include <QAction>
@@ -136,9 +135,7 @@ void TFApro::OpenProductPicker(int tag, const QString& title, const QString& cat
     LB1->clear();
     LB2->clear();
     BGRALabel1->setText(QStringLiteral("Categoria ") + categoryName);
-    const QVariant id = base().Scalar(
-        QStringLiteral("SELECT idcategoria FROM categoria WHERE nombre = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
-        {categoryName});
+    const QVariant id = categoryKey(base(), categoryName);
     m_categoryId = id.isNull() ? QString() : id.toString();
     m_categoryKey = id;
     m_lastRowid = std::numeric_limits<qint64>::min();
@@ -159,15 +156,12 @@ void TFApro::listMore(int count)
 {
     if (m_allListed)
         return;
-    const QList<Row> rows = base().Select(
-        QStringLiteral("SELECT rowid, nom, imagen FROM producto WHERE categoria_idcategoria = ? AND rowid > ? "
-                       "ORDER BY rowid LIMIT ?"),
-        {m_categoryKey, m_lastRowid, count});
-    for (const Row& r : rows)
-        LV1->addItem(new QListWidgetItem(m_icons.icon(r.at(2).toString()), r.at(1).toString()));
-    if (!rows.isEmpty())
-        m_lastRowid = rows.last().at(0).toLongLong();
-    m_allListed = rows.size() < count;
+    const QList<MenuProduct> products = categoryProducts(base(), m_categoryKey, m_lastRowid, count);
+    for (const MenuProduct& p : products)
+        LV1->addItem(new QListWidgetItem(m_icons.icon(p.picture), p.name));
+    if (!products.isEmpty())
+        m_lastRowid = products.last().rowid;
+    m_allListed = products.size() < count;
 }
 
 void TFApro::ShowProductInfo()
@@ -178,17 +172,13 @@ void TFApro::ShowProductInfo()
     const QList<QListWidgetItem*> sel = LV1->selectedItems();
     if (sel.isEmpty())
         return;
-    const QList<Row> p = base().Select(
-        QStringLiteral("SELECT nom, precio, categoria_idcategoria FROM producto WHERE nom = ? COLLATE NOCASE "
-                       "ORDER BY rowid LIMIT 1"),
-        {sel.first()->text()});
-    if (p.isEmpty())
+    const std::optional<ProductInfo> info = productInfo(base(), sel.first()->text());
+    if (!info)
         return;
     LB2->addItem(QStringLiteral("Nombre: ") + sel.first()->text());
-    LB2->addItem(QStringLiteral("Precio: ") + p.first().at(1).toString());
-    const QVariant cat = base().Scalar(QStringLiteral("SELECT nombre FROM categoria WHERE idcategoria = ?"), {p.first().at(2)});
-    if (!cat.isNull())
-        LB2->addItem(QStringLiteral("Categoría: ") + cat.toString());
+    LB2->addItem(QStringLiteral("Precio: ") + info->price);
+    if (info->category)
+        LB2->addItem(QStringLiteral("Categoría: ") + *info->category);
 }
 
 void TFApro::AddSelectedProduct()
@@ -203,7 +193,7 @@ void TFApro::AddSelectedProduct()
         E1->setFocus();
         return;
     }
-    win<Tpuntodeventaproductos>()->AddProductLine(LV1->selectedItems().first()->text(), quantity);
+    emit productChosen(LV1->selectedItems().first()->text(), quantity);
 }
 
 void TFApro::NoteAdded(const QString& name)

@@ -1,12 +1,15 @@
 #pragma once
 // The product picker: the products of one category as pictures; the chosen
-// product is added to the order with the typed quantity. Not modal: it stays
-// open so that several products can be added in a row.
+// product and the typed quantity are handed back by the signal
+// productChosen, and the window that opened the picker adds them to its
+// order. Not modal: it stays open so that several products can be added in a
+// row.
 #include "shell/screens/gui.h"
 #include <QWidget>
 
 #include "pos/screens/icons.h"
-#include "store/ubase.h"
+
+#include <QVariant>
 
 class QLabel;
 class QLineEdit;
@@ -35,6 +38,10 @@ public:
     QLineEdit* E0;
     QPushButton* BGRAButton10;
     QPushButton* BGRAButton11;
+
+Q_SIGNALS:
+    // "Agregar": the selected product's name and the quantity typed (1 or more).
+    void productChosen(const QString& name, int quantity);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

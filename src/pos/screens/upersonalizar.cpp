@@ -1,6 +1,5 @@
 #include "pos/screens/upersonalizar.h"
 #include "shell/screens/helpfold.h"
-#include "pos/screens/pventaproductos.h"
 #include "pos/screens/uagregaring.h"
 #include "shell/screens/controls.h"
 #include "shell/screens/guard.h"
@@ -259,6 +258,7 @@ void TFPersonalizar::AddIngredientRow()
     auto* picker = win<TFAgregarIng>();
     if (picker->parentWidget() != this)
         picker->setParent(this, picker->windowFlags() | Qt::Dialog);
+    connect(picker, &TFAgregarIng::ingredientChosen, this, &TFPersonalizar::AddPickedIngredient, Qt::UniqueConnection);
     picker->OpenIngredientPicker(1, QStringLiteral("AGREGAR INGREDIENTE"));
 }
 
@@ -272,6 +272,12 @@ bool TFPersonalizar::AddHandIngredient(const QString& name)
     SG1->scrollToBottom();
     SG1->selectRow(SG1->rowCount() - 1);
     return true;
+}
+
+void TFPersonalizar::AddPickedIngredient(const QString& name)
+{
+    if (!AddHandIngredient(name))
+        dialogs().Info(QStringLiteral("INGREDIENTE YA ESTA EN LA LISTA"));
 }
 
 void TFPersonalizar::RemoveIngredientRow()
@@ -347,9 +353,9 @@ void TFPersonalizar::AcceptCustomProduct()
     const int quantity = toInt(E3->text());
     p.recipe = customRecipe(base(), ingredientRows());
 
-    auto* sale = win<Tpuntodeventaproductos>();
-    const int line = sale->AddCustomLine(p.name, p.price, quantity);
+    emit customLineChosen(p.name, p.price, quantity);
     const bool keep = dialogs().Ask(QStringLiteral("Desea agregar este producto a la base de datos"));
+    qint64 tempId = 0;
     try {
         if (keep) {
             if (!keepCustomProduct(base(), p)) {
@@ -360,13 +366,15 @@ void TFPersonalizar::AcceptCustomProduct()
             }
             dialogs().Info(QStringLiteral("PRODUCTO GUARDADO"));
         } else {
-            sale->AttachTemporaryProduct(line, storeTemporaryProduct(base(), p));
+            tempId = storeTemporaryProduct(base(), p);
         }
     } catch (...) {
         // Nothing was stored: the line goes again, the window keeps what was typed.
-        sale->DropCustomLine(line);
+        emit customLineWithdrawn();
         throw;
     }
+    if (!keep)
+        emit temporaryProductStored(tempId);
     clearAll();
     close();
 }

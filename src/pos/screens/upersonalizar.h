@@ -1,9 +1,11 @@
 #pragma once
 // The custom-product window: starting products whose ingredients are
 // gathered into an ingredient grid, ingredients added or removed by hand, and
-// the product's name, price and quantity. Accepting puts the product on the
-// order at once and keeps it in the catalogue or as a temporary product. Not
-// modal.
+// the product's name, price and quantity. Accepting hands the product to the
+// window that opened this one as a custom order line (signal
+// customLineChosen), before asking whether it is kept in the catalogue or as
+// a temporary product; the signals after it say how the line was settled.
+// Not modal.
 #include "pos/customproduct.h"
 
 #include <QWidget>
@@ -35,6 +37,9 @@ public:
     // An ingredient added by hand with an empty quantity; false when the grid
     // has it already.
     bool AddHandIngredient(const QString& name);
+    // An ingredient chosen in the ingredient picker: added by hand, or the
+    // message that the grid has it already.
+    void AddPickedIngredient(const QString& name);
     // The grid's rows as the window shows them.
     QList<trv::IngredientRow> ingredientRows() const;
 
@@ -54,6 +59,15 @@ public:
     QPushButton* b2;
     QPushButton* b3;
     QLabel* Label7;
+
+Q_SIGNALS:
+    // Accepted: the product enters the order now as a custom line (never
+    // merged), before the question whether it is kept.
+    void customLineChosen(const QString& name, int price, int quantity);
+    // Kept as temporary product `tempId`: the line just chosen sells it.
+    void temporaryProductStored(qint64 tempId);
+    // Storing the product failed: the line just chosen leaves the order again.
+    void customLineWithdrawn();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

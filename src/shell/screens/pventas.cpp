@@ -96,6 +96,24 @@ QPixmap logoPicture()
 }
 } // namespace
 
+namespace {
+// The frame brings the login window back after signing out, and closes it
+// with the program.
+QWidget* loginAfterSignOut()
+{
+    auto* login = trv::win<Tpuntodeventacategoria>();
+    login->RefillFromRememberFile();
+    return login;
+}
+
+QWidget* existingLogin()
+{
+    return trv::WindowRegistry::find<Tpuntodeventacategoria>();
+}
+
+[[maybe_unused]] const bool registered = (trv::registerLoginWindow({loginAfterSignOut, existingLogin}), true);
+} // namespace
+
 Tpuntodeventacategoria::Tpuntodeventacategoria(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Tpuntodeventacategoria"));

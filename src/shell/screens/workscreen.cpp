@@ -2,7 +2,6 @@
 #include "shell/screens/capslock.h"
 #include "shell/screens/controls.h"
 #include "shell/screens/guard.h"
-#include "shell/screens/pventas.h"
 #include "shell/screens/registry.h"
 #include "store/config.h"
 #include "store/errors.h"
@@ -47,6 +46,19 @@ ScreenEntry& screenEntry(Screen s)
 void registerScreenMakers(Screen s, ScreenMaker make, ScreenMaker find)
 {
     screenEntry(s) = {make, find};
+}
+
+namespace {
+LoginWindowMakers& loginWindow()
+{
+    static LoginWindowMakers makers;
+    return makers;
+}
+} // namespace
+
+void registerLoginWindow(const LoginWindowMakers& makers)
+{
+    loginWindow() = makers;
 }
 } // namespace trv
 
@@ -490,15 +502,16 @@ void TWorkScreen::closeEvent(QCloseEvent* e)
         });
     }
     guarded([this] { OnCloseConfirmed(); });
-    if (auto* login = WindowRegistry::find<Tpuntodeventacategoria>())
+    if (QWidget* login = loginWindow().existing ? loginWindow().existing() : nullptr)
         login->close();
 }
 
 void TWorkScreen::SignOut()
 {
-    auto* login = win<Tpuntodeventacategoria>();
-    login->RefillFromRememberFile();
+    QWidget* login = loginWindow().signedOut ? loginWindow().signedOut() : nullptr;
     hide();
+    if (!login)
+        return;
     login->showNormal();
     login->raise();
     login->activateWindow();

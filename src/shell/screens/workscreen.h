@@ -127,4 +127,15 @@ bool registerScreen(Screen s)
     return true;
 }
 
+// The login window as the frame knows it: brought back after "Cerrar sesión"
+// and closed with the program. The login window's own file registers it, so
+// that the frame does not know its class.
+struct LoginWindowMakers {
+    // The login window (made on first use) with its fields refilled from the
+    // remember file, ready to be shown again.
+    QWidget* (*signedOut)() = nullptr;
+    QWidget* (*existing)() = nullptr;  // null when not made
+};
+void registerLoginWindow(const LoginWindowMakers& makers);
+
 } // namespace trv
