@@ -5,7 +5,6 @@
 #include "shell/screens/dialogs.h"
 #include "shell/screens/guard.h"
 #include "store/ubase.h"
-#include "store/version.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -42,7 +41,7 @@ bool personChar(QChar c)
 TFormClientes::TFormClientes(QWidget* parent) : TListScreen(Screen::Clients, parent)
 {
     setObjectName(QStringLiteral("TFormClientes"));
-    setWindowTitle(versioned(QStringLiteral("Trivanta v%1 - Clientes")));
+    setWindowTitle(QStringLiteral("Trivanta v1.0 - Clientes"));  // until the frame opens it with its title
 
     QWidget* c = content();
     QHBoxLayout* h = listScreenRow(c);

@@ -35,7 +35,7 @@ const QString kSearchSql = QStringLiteral(
 TFormSelecProductos::TFormSelecProductos(QWidget* parent) : TListScreen(Screen::Products, parent)
 {
     setObjectName(QStringLiteral("TFormSelecProductos"));
-    setWindowTitle(versioned(QStringLiteral("Trivanta v%1 - Productos")));
+    setWindowTitle(QStringLiteral("Trivanta v1.0 - Productos"));  // until the frame opens it with its title
 
     QWidget* c = content();
     QHBoxLayout* h = listScreenRow(c);

@@ -8,7 +8,6 @@
 #include "store/paths.h"
 #include "store/setup.h"
 #include "store/ubase.h"
-#include "store/version.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -31,7 +30,7 @@ const QString kSearchSql = QStringLiteral(
 TCategorias::TCategorias(QWidget* parent) : TListScreen(Screen::Categories, parent)
 {
     setObjectName(QStringLiteral("TCategorias"));
-    setWindowTitle(versioned(QStringLiteral("Trivanta v%1 - Categorias")));
+    setWindowTitle(QStringLiteral("Trivanta v1.0 - Categorias"));  // until the frame opens it with its title
 
     QWidget* c = content();
     QHBoxLayout* h = listScreenRow(c);

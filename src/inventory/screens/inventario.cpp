@@ -12,7 +12,6 @@
 #include "store/paths.h"
 #include "store/text.h"
 #include "store/ubase.h"
-#include "store/version.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -241,7 +240,7 @@ TFinventario::TFinventario(QWidget* parent) : TListScreen(trv::Screen::Ingredien
     // An opening that fails leaves the user on the screen he came from.
     m_openDespiteErrors = false;
     setObjectName(QStringLiteral("TFinventario"));
-    setWindowTitle(versioned(QStringLiteral("Trivanta v%1 - Inventario")));
+    setWindowTitle(QStringLiteral("Trivanta v1.0 - Inventario"));  // until the frame opens it with its title
     buildContent();
 }
 
