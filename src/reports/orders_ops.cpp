@@ -2,8 +2,6 @@
 #include "store/errors.h"
 #include "store/ubase.h"
 
-#include <SQLiteCpp/SQLiteCpp.h>
-
 namespace trv {
 
 namespace {
@@ -18,10 +16,9 @@ QVariant numberValue(const QString& text)
     return ok ? QVariant(v) : QVariant(text);
 }
 
-QString textOf(SQLite::Statement& st, int col)
+QString textOf(Cursor& st, int col)
 {
-    const SQLite::Column c = st.getColumn(col);
-    return c.isNull() ? QString() : QString::fromUtf8(c.getText(), c.getBytes());
+    return st.type(col) == ValueType::Null ? QString() : QString::fromUtf8(st.text(col));
 }
 
 struct StoredProduct {
@@ -63,13 +60,10 @@ StoredProduct productOfLine(Tbase& db, const QString& idText)
 QVector<OrderListRow> readOrderList(Tbase& db)
 {
     QVector<OrderListRow> out;
-    SQLite::Statement st(db.Datos(), "SELECT cod, cliente_cedula, fecha, hora, total FROM ventas ORDER BY rowid");
-    try {
-        while (st.executeStep())
-            out.append({textOf(st, 0), textOf(st, 1), textOf(st, 2), textOf(st, 3), textOf(st, 4)});
-    } catch (const SQLite::Exception& e) {
-        throw DbError(QString::fromUtf8(e.what()));
-    }
+    const std::unique_ptr<Cursor> st =
+        db.Read(QStringLiteral("SELECT cod, cliente_cedula, fecha, hora, total FROM ventas ORDER BY rowid"));
+    while (st->next())
+        out.append({textOf(*st, 0), textOf(*st, 1), textOf(*st, 2), textOf(*st, 3), textOf(*st, 4)});
     return out;
 }
 

@@ -158,7 +158,7 @@ bool TFormClientes::eventFilter(QObject* o, QEvent* e)
 
 void TFormClientes::ListAll()
 {
-    listNumbered(DBG, 1);
+    listNumbered(1);
 }
 
 void TFormClientes::clearEdit()
@@ -207,8 +207,8 @@ void TFormClientes::Search()
 {
     if (!ValidateControls({E0}))
         return;
-    listQuery(DBG, kSearchSql, {containsPattern(E0->text())});
-    if (base().Q1.IsEmpty()) {
+    listQuery(kSearchSql, {containsPattern(E0->text())});
+    if (list().IsEmpty()) {
         ListAll();
         clearEdit();
         E1->setEnabled(true);

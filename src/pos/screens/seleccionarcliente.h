@@ -2,6 +2,7 @@
 // The client picker: finds a client and attaches it to the order in
 // progress. The generic client (cedula 0) is never offered.
 #include "shell/screens/gui.h"
+#include "store/query.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -38,6 +39,7 @@ private:
     int listMore(int lines);
 
     int m_nextRow = 0;  // the first row of the search not yet listed
+    TQuery m_clients{QStringLiteral("Q4")};  // the search's rows
 };
 
 namespace trv {
