@@ -1,7 +1,7 @@
 // The four list screens (products, categories, clients, ingredients) share
 // one list side: the same search row, icon buttons that carry their hint as
 // tool tip, and moving buttons that move the list with the grid following;
-// and one ending: the close question, after which the shared list is let go.
+// and one ending: the close question, after which the screen's list is let go.
 #include "catalogue/screens/clientes.h"
 #include "catalogue/screens/productosproductos.h"
 #include "catalogue/screens/ucategorias.h"

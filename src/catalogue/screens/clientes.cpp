@@ -116,7 +116,7 @@ TFormClientes::TFormClientes(QWidget* parent) : TListScreen(Screen::Clients, par
     m_searchPause->setSingleShot(true);
     m_searchPause->setInterval(kSearchPauseMs);
     on(m_searchPause, &QTimer::timeout, this, [this] {
-        // A screen left meanwhile no longer owns the shared list.
+        // A screen left meanwhile does not search any more.
         if (isVisible())
             SearchTextChanged();
     });
