@@ -7,6 +7,7 @@
 #include "store/regional.h"
 #include "store/settings.h"
 #include "store/setup.h"
+#include "store/query.h"
 #include "store/ubase.h"
 
 #include <QCoreApplication>

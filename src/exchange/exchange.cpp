@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <SQLiteCpp/SQLiteCpp.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -313,11 +311,6 @@ QString columnList(const ExchangeLayout& s)
     return cols.join(QStringLiteral(", "));
 }
 
-DbError dbError(const SQLite::Exception& e)
-{
-    return DbError(QString::fromUtf8(e.what()));
-}
-
 } // namespace
 
 QByteArray exportTable(Tbase& db, ExchangeTable t, const ExchangeProgress& progress)
@@ -328,14 +321,14 @@ QByteArray exportTable(Tbase& db, ExchangeTable t, const ExchangeProgress& progr
         progress(0, total);
     QByteArray out;
     const int n = int(s.columns.size());
-    try {
-        SQLite::Statement st(db.Datos(), QStringLiteral("SELECT %1 FROM %2").arg(columnList(s), quotedName(s.table)).toStdString());
+    {
+        const std::unique_ptr<Cursor> st = db.Read(QStringLiteral("SELECT %1 FROM %2").arg(columnList(s), quotedName(s.table)));
         QStringList values;
         int row = 0;
-        while (st.executeStep()) {
+        while (st->next()) {
             values.clear();
             for (int i = 0; i < n; ++i) {
-                QString v = exchangeText(columnValue(st, i), s.kinds.at(i));
+                QString v = exchangeText(st->value(i), s.kinds.at(i));
                 if (!s.pieceNames.isEmpty()) {
                     // Inventory pieces: a missing value is a bare "FV=", an
                     // empty text a quoted "FV=".
@@ -356,8 +349,6 @@ QByteArray exportTable(Tbase& db, ExchangeTable t, const ExchangeProgress& progr
             if (progress && (row % 1000 == 0 || row == total))
                 progress(std::min(row, total), total);
         }
-    } catch (const SQLite::Exception& e) {
-        throw dbError(e);
     }
     return out;
 }
@@ -478,36 +469,27 @@ void settleOrderCounter(Tbase& db, qint64 atLeast)
 
 class Importer {
 public:
-    Importer(Tbase& db, const ExchangeLayout& s) : m_s(s)
+    Importer(Tbase& db, const ExchangeLayout& s) : m_db(db), m_s(s)
     {
         const int n = int(s.columns.size());
         QStringList marks;
         for (int i = 0; i < n; ++i)
             marks << QStringLiteral("?");
-        try {
-            m_insert = std::make_unique<SQLite::Statement>(
-                db.Datos(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(quotedName(s.table), columnList(s), marks.join(QLatin1Char(',')))
-                                .toStdString());
-            if (pairKeyed()) {
-                // Every stored pair once, then each line is one hash lookup.
-                SQLite::Statement all(db.Datos(), QStringLiteral("SELECT %1, %2 FROM %3")
-                                                      .arg(quotedName(s.columns.at(0)), quotedName(s.columns.at(1)),
-                                                           quotedName(s.table))
-                                                      .toStdString());
-                while (all.executeStep())
-                    m_pairs.insert(pairKey(columnValue(all, 0), columnValue(all, 1)));
-            } else {
-                const int k = keyColumn();
-                // Numbers are keys by value; texts ignoring letter case.
-                const QString collate = s.kinds.at(k) == QLatin1Char('t') ? QStringLiteral(" COLLATE NOCASE") : QString();
-                m_find = std::make_unique<SQLite::Statement>(
-                    db.Datos(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3 LIMIT 1")
-                                    .arg(quotedName(s.table), quotedName(s.columns.at(k)), collate)
-                                    .toStdString());
-            }
-        } catch (const SQLite::Exception& e) {
-            throw dbError(e);
+        m_insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(quotedName(s.table), columnList(s), marks.join(QLatin1Char(',')));
+        if (pairKeyed()) {
+            // Every stored pair once, then each line is one hash lookup.
+            const std::unique_ptr<Cursor> all =
+                db.Read(QStringLiteral("SELECT %1, %2 FROM %3")
+                            .arg(quotedName(s.columns.at(0)), quotedName(s.columns.at(1)), quotedName(s.table)));
+            while (all->next())
+                m_pairs.insert(pairKey(all->value(0), all->value(1)));
+        } else {
+            const int k = keyColumn();
+            // Numbers are keys by value; texts ignoring letter case.
+            const QString collate = s.kinds.at(k) == QLatin1Char('t') ? QStringLiteral(" COLLATE NOCASE") : QString();
+            m_find = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3 LIMIT 1")
+                         .arg(quotedName(s.table), quotedName(s.columns.at(k)), collate);
         }
     }
 
@@ -531,46 +513,33 @@ public:
         // The database gives an imported user its own number.
         if (m_s.id == ExchangeTable::Usuarios)
             values[0] = QVariant();
-        try {
-            QString pk;
-            if (pairKeyed()) {
-                if (!values.at(0).isValid() || !values.at(1).isValid())
-                    throw Error(QStringLiteral("faltan %1 o %2").arg(m_s.columns.at(0), m_s.columns.at(1)));
-                pk = pairKey(values.at(0), values.at(1));
-                if (m_pairs.contains(pk))
-                    return false;
-            } else {
-                const int k = keyColumn();
-                const QString name = m_s.pieceNames.isEmpty() ? m_s.columns.at(k) : m_s.pieceNames.at(k);
-                if (!values.at(k).isValid())
-                    throw Error(QStringLiteral("falta el valor de %1").arg(name));
-                m_find->reset();
-                m_find->clearBindings();
-                bindValue(*m_find, 1, values.at(k));
-                const bool found = m_find->executeStep();
-                m_find->reset();
-                if (found)
-                    return false;
-            }
-            m_insert->reset();
-            m_insert->clearBindings();
-            for (int i = 0; i < n; ++i)
-                bindValue(*m_insert, i + 1, values.at(i));
-            m_insert->exec();
-            m_insert->reset();
-            if (pairKeyed())
-                m_pairs.insert(pk);
-            return true;
-        } catch (const SQLite::Exception& e) {
-            m_insert->reset();
-            throw dbError(e);
+        QString pk;
+        if (pairKeyed()) {
+            if (!values.at(0).isValid() || !values.at(1).isValid())
+                throw Error(QStringLiteral("faltan %1 o %2").arg(m_s.columns.at(0), m_s.columns.at(1)));
+            pk = pairKey(values.at(0), values.at(1));
+            if (m_pairs.contains(pk))
+                return false;
+        } else {
+            const int k = keyColumn();
+            const QString name = m_s.pieceNames.isEmpty() ? m_s.columns.at(k) : m_s.pieceNames.at(k);
+            if (!values.at(k).isValid())
+                throw Error(QStringLiteral("falta el valor de %1").arg(name));
+            if (!m_db.Scalar(m_find, {values.at(k)}).isNull())
+                return false;
         }
+        // The file brings rows back as they were stored, whatever their text.
+        m_db.Exec(m_insert, values, Tbase::StoredText::AsItComes);
+        if (pairKeyed())
+            m_pairs.insert(pk);
+        return true;
     }
 
 private:
+    Tbase& m_db;
     const ExchangeLayout& m_s;
-    std::unique_ptr<SQLite::Statement> m_insert;
-    std::unique_ptr<SQLite::Statement> m_find;
+    QString m_insert;  // the statement that adds a row
+    QString m_find;    // the statement that finds a stored key
     QSet<QString> m_pairs;
 };
 

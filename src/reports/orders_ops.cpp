@@ -3,7 +3,6 @@
 #include "store/ubase.h"
 
 #include <QLocale>
-#include <SQLiteCpp/SQLiteCpp.h>
 
 namespace trv {
 
@@ -19,10 +18,9 @@ QVariant numberValue(const QString& text)
     return ok ? QVariant(v) : QVariant(text);
 }
 
-QString textOf(SQLite::Statement& st, int col)
+QString textOf(Cursor& st, int col)
 {
-    const SQLite::Column c = st.getColumn(col);
-    return c.isNull() ? QString() : QString::fromUtf8(c.getText(), c.getBytes());
+    return st.type(col) == ValueType::Null ? QString() : QString::fromUtf8(st.text(col));
 }
 
 // A stored price or quantity as the order's whole number (nearest; text
@@ -71,13 +69,10 @@ StoredProduct productOfLine(Tbase& db, const QString& idText)
 QVector<OrderListRow> readOrderList(Tbase& db)
 {
     QVector<OrderListRow> out;
-    SQLite::Statement st(db.Datos(), "SELECT cod, cliente_cedula, fecha, hora, total FROM ventas ORDER BY rowid");
-    try {
-        while (st.executeStep())
-            out.append({textOf(st, 0), textOf(st, 1), textOf(st, 2), textOf(st, 3), textOf(st, 4)});
-    } catch (const SQLite::Exception& e) {
-        throw DbError(QString::fromUtf8(e.what()));
-    }
+    const std::unique_ptr<Cursor> st =
+        db.Read(QStringLiteral("SELECT cod, cliente_cedula, fecha, hora, total FROM ventas ORDER BY rowid"));
+    while (st->next())
+        out.append({textOf(*st, 0), textOf(*st, 1), textOf(*st, 2), textOf(*st, 3), textOf(*st, 4)});
     return out;
 }
 

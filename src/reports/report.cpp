@@ -9,7 +9,6 @@
 #include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <cmath>
 #include <deque>
 
@@ -159,42 +158,32 @@ QString valueText(const QVariant& v)
     return v.toString();
 }
 
-ReportRows queryRows(SQLite::Database& db, const QString& sql, const QVariantList& params)
+ReportRows queryRows(Tbase& db, const QString& sql, const QVariantList& params)
 {
     ReportRows out;
-    try {
-        SQLite::Statement st(db, sql.toStdString());
-        for (int i = 0; i < params.size(); ++i)
-            bindValue(st, i + 1, params[i]);
-        const int n = st.getColumnCount();
-        QStringList fields;
-        for (int c = 0; c < n; ++c)
-            fields << QString::fromUtf8(st.getColumnName(c));
-        out.setFields(fields);
-        // Rows are kept as SQLite's own UTF-8 text, packed: converting to
-        // display text waits until a line is drawn or written.
-        QByteArray packed;
-        while (st.executeStep()) {
-            packed.clear();
-            for (int c = 0; c < n; ++c) {
-                if (c)
-                    packed += kCellSep;
-                const SQLite::Column col = st.getColumn(c);
-                if (col.isNull())
-                    continue;
-                if (col.isFloat())
-                    packed += kRealMark;
-                const char* text = col.getText();
-                const qsizetype len = col.getBytes();
-                if (col.isText() && (memchr(text, kCellSep, size_t(len)) || memchr(text, kRealMark, size_t(len))))
-                    packed += QByteArray(text, len).replace(kCellSep, ' ').replace(kRealMark, ' ');
-                else
-                    packed.append(text, len);
-            }
-            out.appendPacked(packed);
+    const std::unique_ptr<Cursor> st = db.Read(sql, params);
+    const int n = int(st->columns().size());
+    out.setFields(st->columns());
+    // Rows are kept as the database's own UTF-8 text, packed: converting to
+    // display text waits until a line is drawn or written.
+    QByteArray packed;
+    while (st->next()) {
+        packed.clear();
+        for (int c = 0; c < n; ++c) {
+            if (c)
+                packed += kCellSep;
+            const ValueType type = st->type(c);
+            if (type == ValueType::Null)
+                continue;
+            if (type == ValueType::Real)
+                packed += kRealMark;
+            const QByteArrayView text = st->text(c);
+            if (type == ValueType::Text && (text.contains(kCellSep) || text.contains(kRealMark)))
+                packed += text.toByteArray().replace(kCellSep, ' ').replace(kRealMark, ' ');
+            else
+                packed.append(text);
         }
-    } catch (const SQLite::Exception& e) {
-        throw DbError(QString::fromUtf8(e.what()));
+        out.appendPacked(packed);
     }
     return out;
 }

@@ -15,9 +15,7 @@
 #include <QVariant>
 #include <vector>
 
-namespace SQLite {
-class Database;
-}
+class Tbase;
 
 namespace trv {
 
@@ -103,7 +101,7 @@ private:
 
 // Runs one statement with its values bound in order and reads every row.
 // Database errors leave as DbError with SQLite's message.
-ReportRows queryRows(SQLite::Database& db, const QString& sql, const QVariantList& params = {});
+ReportRows queryRows(Tbase& db, const QString& sql, const QVariantList& params = {});
 // The text a stored value shows as.
 QString valueText(const QVariant& v);
 

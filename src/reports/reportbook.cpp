@@ -58,14 +58,14 @@ QMap<QString, QString> firstRow(const ReportRows& rows)
 ReportPtr salesDocument(Tbase& db, ReportLayout layout, const QString& where, const QVariantList& params)
 {
     QImage logo = loadReportLogo(layout.logoFile);
-    ReportRows rows = queryRows(db.Datos(),
+    ReportRows rows = queryRows(db,
                                 QStringLiteral("SELECT cod, nombre, cliente_cedula, fecha, hora, descuento, sub, IVA, total, "
                                                "pago, pagado, cambio FROM ventas, usuario WHERE ")
                                     + where + QStringLiteral(" AND idusuario = usuario_idusuario"),
                                 params);
     // The totals count every sale of the range, also one whose seller no
     // longer exists (left out of the list above).
-    const ReportRows totals = queryRows(db.Datos(),
+    const ReportRows totals = queryRows(db,
                                         QStringLiteral("SELECT SUM(descuento) AS descuento, SUM(total) AS total, "
                                                        "SUM(IVA) AS TI, SUM(sub) AS TS FROM ventas WHERE ")
                                             + where,
@@ -78,7 +78,7 @@ ReportPtr salesDocument(Tbase& db, ReportLayout layout, const QString& where, co
 ReportPtr simpleDocument(Tbase& db, ReportLayout layout, const QString& sql)
 {
     QImage logo = loadReportLogo(layout.logoFile);
-    ReportRows rows = queryRows(db.Datos(), sql);
+    ReportRows rows = queryRows(db, sql);
     return std::make_unique<ReportDocument>(std::move(layout), std::move(rows), std::move(logo));
 }
 

@@ -6,48 +6,43 @@
 namespace trv {
 
 namespace {
-// The user table is opened for one operation and closed after it.
-struct OpenTable {
-    TTable& t;
-    explicit OpenTable(TTable& table) : t(table) { t.Open(); }
-    ~OpenTable() { t.Close(); }
-    OpenTable(const OpenTable&) = delete;
-    OpenTable& operator=(const OpenTable&) = delete;
-};
+const QString kUserColumns = QStringLiteral("idusuario, nombre, usuario, categoria");
 
-UserRecord current(const TTable& t)
+UserRecord userOf(const Row& r)
 {
-    return {t.Text(QStringLiteral("idusuario")), t.Text(QStringLiteral("nombre")), t.Text(QStringLiteral("usuario")),
-            t.Text(QStringLiteral("categoria"))};
+    return {r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString()};
+}
+
+// The first user (in table order) whose login matches, letter case ignored:
+// its rowid, or null.
+QVariant rowOfLogin(Tbase& db, const QString& login)
+{
+    return db.Scalar(QStringLiteral("SELECT rowid FROM usuario WHERE usuario = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+                     {login});
+}
+
+void insertUser(Tbase& db, const QString& name, const QString& login, const QString& password, const QString& role)
+{
+    db.Exec(QStringLiteral("INSERT INTO usuario (idusuario, nombre, usuario, clave, categoria) VALUES (NULL, ?, ?, ?, ?)"),
+            {name, login, passwordDigest(password), role});
 }
 } // namespace
 
 std::optional<UserRecord> signIn(Tbase& db, const QString& login, const QString& password)
 {
-    TQuery& q = db.Q1;
-    struct Closer {
-        TQuery& q;
-        ~Closer() { q.Close(); }
-    } closer{q};
-    q.SetSQL(QStringLiteral("SELECT idusuario, nombre, usuario, categoria FROM usuario "
-                            "WHERE usuario = ? COLLATE NOCASE AND clave = ?"));
-    q.Params({login, passwordDigest(password)});
-    q.Open();
-    if (q.RecordCount() != 1)
+    const QList<Row> rows = db.Select(QStringLiteral("SELECT ") + kUserColumns
+                                          + QStringLiteral(" FROM usuario WHERE usuario = ? COLLATE NOCASE AND clave = ?"),
+                                      {login, passwordDigest(password)});
+    if (rows.size() != 1)
         return std::nullopt;
-    q.First();
-    return UserRecord{q.Text(QStringLiteral("idusuario")), q.Text(QStringLiteral("nombre")),
-                      q.Text(QStringLiteral("usuario")), q.Text(QStringLiteral("categoria"))};
+    return userOf(rows.first());
 }
 
 bool registerFirstAdministrator(Tbase& db, const QString& name, const QString& login, const QString& password)
 {
-    {
-        OpenTable t(db.TUsuario);
-        if (t.t.RecordCount() > 0)
-            return false;
-        t.t.InsertRecord({QVariant(), name, login, passwordDigest(password), QStringLiteral("Administrador")});
-    }
+    if (!db.Scalar(QStringLiteral("SELECT 1 FROM usuario LIMIT 1")).isNull())
+        return false;
+    insertUser(db, name, login, password, QStringLiteral("Administrador"));
     writeAdminMarker();
     return true;
 }
@@ -55,23 +50,16 @@ bool registerFirstAdministrator(Tbase& db, const QString& name, const QString& l
 PasswordReset resetPassword(Tbase& db, const QString& name, const QString& login, const QString& password,
                             const QString& repeated)
 {
-    TQuery& q = db.Q4;
-    struct Closer {
-        TQuery& q;
-        ~Closer() { q.Close(); }
-    } closer{q};
-    q.SetSQL(QStringLiteral("SELECT idusuario FROM usuario WHERE lower(nombre) = lower(?) AND lower(usuario) = lower(?)"));
-    q.Params({name, login});
-    q.Open();
-    if (q.RecordCount() != 1)
+    const QList<Row> rows = db.Select(
+        QStringLiteral("SELECT idusuario FROM usuario WHERE lower(nombre) = lower(?) AND lower(usuario) = lower(?)"),
+        {name, login});
+    if (rows.size() != 1)
         return PasswordReset::UnknownUser;
     if (repeated != password)
         return PasswordReset::PasswordsDiffer;
     // The row that matched name and login: two logins that differ only in
     // letter case are told apart by the name.
-    q.First();
-    const qint64 id = q.FieldByName(QStringLiteral("idusuario")).toLongLong();
-    q.Close();
+    const qint64 id = rows.first().at(0).toLongLong();
     db.Exec(QStringLiteral("UPDATE usuario SET clave = ? WHERE idusuario = ?"), {passwordDigest(password), id});
     return PasswordReset::Done;
 }
@@ -79,60 +67,58 @@ PasswordReset resetPassword(Tbase& db, const QString& name, const QString& login
 QStringList userLogins(Tbase& db)
 {
     QStringList logins;
-    OpenTable t(db.TUsuario);
-    for (t.t.First(); !t.t.Eof(); t.t.Next())
-        logins << t.t.Text(QStringLiteral("usuario"));
+    for (const Row& r : db.Select(QStringLiteral("SELECT usuario FROM usuario ORDER BY rowid")))
+        logins << r.at(0).toString();
     return logins;
 }
 
 std::optional<UserRecord> findUser(Tbase& db, const QString& login)
 {
-    OpenTable t(db.TUsuario);
-    if (login.isEmpty() || !t.t.Locate(QStringLiteral("usuario"), login))
+    const QList<Row> rows = db.Select(QStringLiteral("SELECT ") + kUserColumns
+                                          + QStringLiteral(" FROM usuario WHERE usuario = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"),
+                                      {login});
+    if (login.isEmpty() || rows.isEmpty())
         return std::nullopt;
-    return current(t.t);
+    return userOf(rows.first());
 }
 
 bool mayAdministerUsers(Tbase& db, const QString& login, const QString& role)
 {
-    OpenTable t(db.TUsuario);
-    return t.t.Locate(QStringLiteral("usuario"), login) && role == QLatin1String("Administrador");
+    return !rowOfLogin(db, login).isNull() && role == QLatin1String("Administrador");
 }
 
 UserCreation createUser(Tbase& db, const QString& name, const QString& login, const QString& password,
                         const QString& repeated, const QString& role)
 {
-    OpenTable t(db.TUsuario);
-    if (t.t.Locate(QStringLiteral("usuario"), login))
+    if (!rowOfLogin(db, login).isNull())
         return UserCreation::LoginTaken;
     if (repeated != password)
         return UserCreation::PasswordsDiffer;
-    t.t.InsertRecord({QVariant(), name, login, passwordDigest(password), role});
+    insertUser(db, name, login, password, role);
     return UserCreation::Created;
 }
 
 UserChange modifyUser(Tbase& db, const QString& login, const QString& name, const QString& password,
                       const QString& repeated, const QString& role)
 {
-    OpenTable t(db.TUsuario);
-    if (!t.t.Locate(QStringLiteral("usuario"), login))
+    const QVariant row = rowOfLogin(db, login);
+    if (row.isNull())
         return UserChange::NotFound;
     const bool differ = repeated != password;
-    t.t.Edit();
-    t.t.SetField(QStringLiteral("nombre"), name);
     if (!differ && !trimControl(password).isEmpty())
-        t.t.SetField(QStringLiteral("clave"), passwordDigest(password));
-    t.t.SetField(QStringLiteral("categoria"), role);
-    t.t.Post();
+        db.Exec(QStringLiteral("UPDATE usuario SET nombre = ?, clave = ?, categoria = ? WHERE rowid = ?"),
+                {name, passwordDigest(password), role, row});
+    else
+        db.Exec(QStringLiteral("UPDATE usuario SET nombre = ?, categoria = ? WHERE rowid = ?"), {name, role, row});
     return differ ? UserChange::PasswordsDiffer : UserChange::Changed;
 }
 
 bool deleteUser(Tbase& db, const QString& login)
 {
-    OpenTable t(db.TUsuario);
-    if (!t.t.Locate(QStringLiteral("usuario"), login))
+    const QVariant row = rowOfLogin(db, login);
+    if (row.isNull())
         return false;
-    t.t.Delete();
+    db.Exec(QStringLiteral("DELETE FROM usuario WHERE rowid = ?"), {row});
     return true;
 }
 

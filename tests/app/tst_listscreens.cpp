@@ -1,7 +1,7 @@
 // The four list screens (products, categories, clients, ingredients) share
 // one list side: the same search row, icon buttons that carry their hint as
 // tool tip, and moving buttons that move the list with the grid following;
-// and one ending: the close question, after which the shared list is let go.
+// and one ending: the close question, after which the screen's list is let go.
 #include "catalogue/screens/clientes.h"
 #include "catalogue/screens/productosproductos.h"
 #include "catalogue/screens/ucategorias.h"
@@ -18,10 +18,10 @@ namespace {
 
 enum Which { Products, Categories, Clients, Ingredients };
 
-TWorkScreen* open(int which)
+TListScreen* open(int which)
 {
     CurrentUser = {QStringLiteral("admin"), QStringLiteral("Administrador"), QStringLiteral("1")};
-    TWorkScreen* w = nullptr;
+    TListScreen* w = nullptr;
     switch (which) {
     case Products:
         w = win<TFormSelecProductos>();
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QFETCH(QStringList, otherHints);
         QFETCH(QString, searchHint);
         tk::Fixture fx(true);
-        TWorkScreen* w = open(which);
+        TListScreen* w = open(which);
 
         QCOMPARE(tk::child<QLineEdit>(w, "E0")->toolTip(), searchHint);
         QStringList names = QStringList{"BGRAButton10", "BGRAButton11"} + moving + others;
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
         // Moving: the list's cursor moves and the grid's current row follows.
         auto* grid = tk::child<QTableView>(w, "DBG");
-        TQuery& q = base().Q1;
+        TQuery& q = w->list();
         QVERIFY(q.RecordCount() > 2);
         QTest::mouseClick(tk::child<QPushButton>(w, moving.at(3)), Qt::LeftButton);
         QCOMPARE(q.RecNo(), q.RecordCount() - 1);
@@ -132,19 +132,19 @@ private Q_SLOTS:
     {
         QFETCH(int, which);
         tk::Fixture fx(true);
-        TWorkScreen* w = open(which);
+        TListScreen* w = open(which);
         // "No" keeps the screen and its list.
         fx.dialogs.answer(false);
         w->close();
         QVERIFY(w->isVisible());
-        QCOMPARE(base().DSQ.DataSet(), &base().Q1);
-        QVERIFY(base().Q1.Active());
-        // "Yes" lets the shared list go.
+        QCOMPARE(w->listSource().DataSet(), &w->list());
+        QVERIFY(w->list().Active());
+        // "Yes" lets the screen's list go.
         fx.dialogs.answer(true);
         w->close();
         QCOMPARE(fx.dialogs.texts("ask"), QStringList({"¿Desea cerrar Trivanta?", "¿Desea cerrar Trivanta?"}));
-        QCOMPARE(base().DSQ.DataSet(), nullptr);
-        QVERIFY(!base().Q1.Active());
+        QCOMPARE(w->listSource().DataSet(), nullptr);
+        QVERIFY(!w->list().Active());
     }
 };
 

@@ -48,8 +48,9 @@ private Q_SLOTS:
         QCOMPARE(w->CB1->count(), 16);
         QCOMPARE(w->CB1->itemText(15), QStringLiteral("postres.png"));
         QCOMPARE(w->CB1->currentIndex(), -1);
-        QCOMPARE(base().DSQ.DataSet(), &base().Q1);
-        QCOMPARE(base().Q1.FieldNames(), (QStringList{"Nombre", "Nombre_Imagen"}));
+        QCOMPARE(w->listSource().DataSet(), &w->list());
+        QCOMPARE(w->DBG->model(), &w->listSource());
+        QCOMPARE(w->list().FieldNames(), (QStringList{"Nombre", "Nombre_Imagen"}));
         QCOMPARE(ck::column(w->DBG, 0).last(), QStringLiteral("Postres"));
         QCOMPARE(w->BGRALabel1->text(), QStringLiteral("Agregar / modificar categoría"));
         QCOMPARE(hintOf(w->B1), QStringLiteral("Agregar "));

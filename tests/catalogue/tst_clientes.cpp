@@ -42,7 +42,7 @@ private Q_SLOTS:
         QCOMPARE(w->metaObject()->className(), "TFormClientes");
         QCOMPARE(w->windowTitle(), QStringLiteral("Trivanta v1.1 - Clientes"));
         QVERIFY(!tk::child<QPushButton>(w, "BG8")->isEnabled());
-        QCOMPARE(base().Q1.FieldNames(), (QStringList{"CC", "Nombre", "Apellido", "Telefono", "Direccion",
+        QCOMPARE(w->list().FieldNames(), (QStringList{"CC", "Nombre", "Apellido", "Telefono", "Direccion",
                                                       "Ultima_Compra", "Fecha_Nacimiento", "Correo"}));
         QCOMPARE(w->DBG->model()->rowCount(), 4);
         QVERIFY(w->E1->isEnabled());

@@ -47,9 +47,9 @@ private Q_SLOTS:
         QCOMPARE(w->metaObject()->className(), "TFormSelecProductos");
         QCOMPARE(w->windowTitle(), QStringLiteral("Trivanta v1.1 - Productos"));
         QVERIFY(!tk::child<QPushButton>(w, "B7")->isEnabled());
-        QCOMPARE(base().DSQ.DataSet(), &base().Q1);
-        QCOMPARE(w->DBG->model(), &base().DSQ);
-        QCOMPARE(base().Q1.FieldNames(),
+        QCOMPARE(w->listSource().DataSet(), &w->list());
+        QCOMPARE(w->DBG->model(), &w->listSource());
+        QCOMPARE(w->list().FieldNames(),
                  (QStringList{"ID_Producto", "Nombre", "Precio", "Nombre_Categoria", "Imagen"}));
         QCOMPARE(w->DBG->model()->rowCount(), 9);
         QCOMPARE(w->CB1->count(), 6);

@@ -27,7 +27,7 @@ inline QString today(int offset = 0)
 // Moves the list's cursor to the row of that name; false when it is not listed.
 inline bool moveTo(const QString& name)
 {
-    TQuery& q = trv::base().Q1;
+    TQuery& q = trv::win<TFinventario>()->list();
     const int col = q.FieldIndex(QStringLiteral("Nombre"));
     for (int r = 0; r < q.RecordCount(); ++r) {
         if (q.Value(r, col).toString() == name) {
@@ -41,7 +41,7 @@ inline bool moveTo(const QString& name)
 inline QStringList listedNames()
 {
     QStringList out;
-    TQuery& q = trv::base().Q1;
+    TQuery& q = trv::win<TFinventario>()->list();
     const int col = q.FieldIndex(QStringLiteral("Nombre"));
     for (int r = 0; r < q.RecordCount(); ++r)
         out << q.Value(r, col).toString();

@@ -248,10 +248,10 @@ private Q_SLOTS:
                     .arg(ik::today(-10), ik::today()));
         fx.exec(QStringLiteral("INSERT INTO ingredientes VALUES (8, 'Queso', 3, '%1', '%2', 'Porcion')")
                     .arg(ik::today(-10), ik::today(-3)));
-        trv::base().DSQ.SetDataSet(&trv::base().Q8);  // another screen left it elsewhere
         TFinventario* w = ik::openScreen();
         QCOMPARE(w->windowTitle(), QStringLiteral("Trivanta V1.1 - Inventario"));
-        QCOMPARE(trv::base().DSQ.DataSet(), &trv::base().Q1);
+        QCOMPARE(w->listSource().DataSet(), &w->list());
+        QCOMPARE(w->listModel()->sourceModel(), &w->listSource());
         QVERIFY(!tk::child<QPushButton>(w, "b6")->isEnabled());
         QCOMPARE(w->menuBar()->objectName(), QStringLiteral("MainMenu2"));
         QAbstractItemModel* m = tk::child<QTableView>(w, "DBG")->model();
@@ -270,14 +270,14 @@ private Q_SLOTS:
         QCOMPARE(cell(1, 6), QStringLiteral("-3"));
         // Moving in the list.
         ik::click(w, "B7");
-        QCOMPARE(trv::base().Q1.RecNo(), 1);
+        QCOMPARE(w->list().RecNo(), 1);
         QCOMPARE(tk::child<QTableView>(w, "DBG")->currentIndex().row(), 1);
         ik::click(w, "B3");
-        QCOMPARE(trv::base().Q1.RecNo(), 0);
+        QCOMPARE(w->list().RecNo(), 0);
         ik::click(w, "B5");
-        QCOMPARE(trv::base().Q1.RecNo(), 1);
+        QCOMPARE(w->list().RecNo(), 1);
         ik::click(w, "B4");
-        QCOMPARE(trv::base().Q1.RecNo(), 0);
+        QCOMPARE(w->list().RecNo(), 0);
     }
 
     void searchByNameAndCode()

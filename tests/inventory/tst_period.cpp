@@ -311,8 +311,10 @@ private Q_SLOTS:
         });
         ik::click(w, "B14");
         QVERIFY(ran);
-        QVERIFY(!trv::base().Q8.Active());
-        QVERIFY(trv::base().DSQ8.DataSet() == nullptr);
+        auto* detail = trv::WindowRegistry::find<TFdetallebajas>();
+        QVERIFY(detail);
+        QVERIFY(!detail->days().Active());
+        QVERIFY(detail->daysSource().DataSet() == nullptr);
     }
 
     void detailShowsDates()

@@ -177,7 +177,7 @@ private Q_SLOTS:
         if (!(today.month() == 2 && today.day() == 29))
             QCOMPARE(rows, QList<QStringList>({{"Laura", "Gómez", born.toString("yyyy-MM-dd"), "laura.gomez@correo.co"}}));
         QCOMPARE(iniRead("cumple", "fechadia"), QStringLiteral("2026-03-02"));
-        QVERIFY(!base().Q9.Active());
+        QVERIFY(!win<TFAlerta>()->list().Active());
 
         bool again = false;
         tk::whenModal([&](QWidget*) { again = true; }, 20);
@@ -207,7 +207,7 @@ private Q_SLOTS:
         if (today.day() <= 28)
             QCOMPARE(gridRows(w->DBG), ana);
         w->reject();
-        QVERIFY(!base().Q9.Active());
+        QVERIFY(!w->list().Active());
         QCOMPARE(w->DBG->model()->rowCount(), 0);
         if (today.day() <= 28) {
             w->PrepareAlert(9, "Cumpleaños del dia");
@@ -262,7 +262,7 @@ private Q_SLOTS:
                 continue;
             }
             QTest::mouseClick(tk::child<QPushButton>(w, c), Qt::LeftButton);
-            QCOMPARE(base().Q9.RecNo(), base().Q9.IsEmpty() ? -1 : 0);
+            QCOMPARE(w->list().RecNo(), w->list().IsEmpty() ? -1 : 0);
         }
         QString state;
         for (QPushButton* b : {w->B2, w->B3, w->B4, w->B5})
@@ -300,14 +300,14 @@ private Q_SLOTS:
             auto* a = qobject_cast<TFAlerta*>(m);
             QVERIFY(a);
             seen << a->windowTitle();
-            QVERIFY(base().Q9.Active());
+            QVERIFY(a->list().Active());
             rows = a->DBG->model()->rowCount();
             QTest::mouseClick(a->B1, Qt::LeftButton);
         });
         w->menuAction(item)->trigger();
         QCOMPARE(seen, QStringList({title}));
         QVERIFY(rows >= 0);
-        QVERIFY(!base().Q9.Active());
+        QVERIFY(!win<TFAlerta>()->list().Active());
         QVERIFY(fx.dialogs.shown.isEmpty());
         QCOMPARE(storedPeriodKeys(), QStringLiteral("fechadia=;fechasemana=;fechames="));
     }

@@ -603,8 +603,10 @@ private slots:
         QVERIFY(!trv::win<Tpuntodeventacategoria>()->isVisible());
         QVERIFY(shownScreens().isEmpty());
         if (screen != Screen::Sale) {
-            QCOMPARE(trv::base().DSQ.DataSet(), static_cast<TDataset*>(nullptr));
-            QVERIFY(!trv::base().Q1.Active());
+            auto* list = qobject_cast<TListScreen*>(w);
+            QVERIFY(list);
+            QCOMPARE(list->listSource().DataSet(), static_cast<TDataset*>(nullptr));
+            QVERIFY(!list->list().Active());
         }
     }
 

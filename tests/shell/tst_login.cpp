@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(w->E2->text(), QString());
         QCOMPARE(w->E3->text(), QString());
         QVERIFY(!QFile::exists(fx.path("info.cvs")));
-        QVERIFY(!trv::base().Q1.Active());
+        QCOMPARE(trv::base().PendingReads(), 0);
     }
 
     void signInButtonAndValidation()
@@ -537,7 +537,7 @@ private slots:
             QCOMPARE(dlg->E3->text(), pass1);
             QCOMPARE(dlg->E4->text(), pass2);
         }
-        QVERIFY(!trv::base().Q4.Active());
+        QCOMPARE(trv::base().PendingReads(), 0);
     }
 
     void closingRunsCloseSteps()

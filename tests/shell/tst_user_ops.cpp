@@ -66,8 +66,8 @@ private Q_SLOTS:
             QCOMPARE(user->role, QStringLiteral("Empleado"));
             QCOMPARE(user->id, fx.value("SELECT idusuario FROM usuario WHERE usuario = 'luis'"));
         }
-        // The shared query is let go in every case.
-        QVERIFY(!fx.db().Q1.Active());
+        // Nothing is left reading the database in any case.
+        QCOMPARE(fx.db().PendingReads(), 0);
     }
 
     void signInRefusesLoginsThatDifferOnlyInCase()

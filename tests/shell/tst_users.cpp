@@ -436,8 +436,8 @@ private slots:
             QVERIFY(w);
             QCOMPARE(w->windowTitle(), QStringLiteral("Trivanta v1.1 - Lista De Usuarios"));
             auto* grid = tk::child<QTableView>(w, "DBGRID");
-            QCOMPARE(grid->model(), static_cast<QAbstractItemModel*>(&trv::base().DSQ9));
-            QCOMPARE(trv::base().DSQ9.DataSet(), static_cast<TDataset*>(&trv::base().Q9));
+            QCOMPARE(grid->model(), static_cast<QAbstractItemModel*>(&w->listSource()));
+            QCOMPARE(w->listSource().DataSet(), static_cast<TDataset*>(&w->list()));
             QCOMPARE(grid->toolTip(), QStringLiteral("Listado De Usuarios"));
             QCOMPARE(grid->model()->rowCount(), 3);
             QStringList heads;
@@ -458,25 +458,27 @@ private slots:
             QCOMPARE(w->B4->text(), QStringLiteral("Siguiente"));
             QCOMPARE(w->B5->text(), QStringLiteral("Ultimo"));
             QTest::mouseClick(w->B5, Qt::LeftButton);
-            QCOMPARE(trv::base().Q9.RecNo(), 2);
+            QCOMPARE(w->list().RecNo(), 2);
             QCOMPARE(grid->currentIndex().row(), 2);
             QCOMPARE(enabled(), QStringLiteral("1100"));
             QTest::mouseClick(w->B3, Qt::LeftButton);
-            QCOMPARE(trv::base().Q9.RecNo(), 1);
+            QCOMPARE(w->list().RecNo(), 1);
             QCOMPARE(enabled(), QStringLiteral("1111"));
             QTest::mouseClick(w->B2, Qt::LeftButton);
-            QCOMPARE(trv::base().Q9.RecNo(), 0);
+            QCOMPARE(w->list().RecNo(), 0);
             QCOMPARE(grid->currentIndex().row(), 0);
             QCOMPARE(enabled(), QStringLiteral("0011"));
             QTest::mouseClick(w->B4, Qt::LeftButton);
-            QCOMPARE(trv::base().Q9.RecNo(), 1);
+            QCOMPARE(w->list().RecNo(), 1);
             QCOMPARE(enabled(), QStringLiteral("1111"));
             QTest::mouseClick(w->B6, Qt::LeftButton);
         });
         sale->menuAction("MenuVerUsuarios")->trigger();
         QVERIFY(seen);
-        QCOMPARE(trv::base().DSQ9.DataSet(), static_cast<TDataset*>(nullptr));
-        QVERIFY(!trv::base().Q9.Active());
+        auto* list = trv::WindowRegistry::find<TFVerU>();
+        QVERIFY(list);
+        QCOMPARE(list->listSource().DataSet(), static_cast<TDataset*>(nullptr));
+        QVERIFY(!list->list().Active());
         QVERIFY(fx.dialogs.shown.isEmpty());
     }
 

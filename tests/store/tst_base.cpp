@@ -1,5 +1,6 @@
 #include "catalogue_gen.h"
 #include "testkit.h"
+#include "store/datasource.h"
 
 #include <QSignalSpy>
 
@@ -49,28 +50,37 @@ private Q_SLOTS:
         QCOMPARE(got, sql);
     }
 
-    void loadNumberedQueryOpensQ1AndQ9()
+    void loadNumberedQueryOpensTheQuery()
     {
         tk::Fixture fx(true);
-        fx.db().LoadNumberedQuery(5);
-        QVERIFY(fx.db().Q1.Active());
-        QCOMPARE(fx.db().Q1.FieldNames(),
+        TQuery products(fx.db());
+        products.LoadNumbered(5);
+        QVERIFY(products.Active());
+        QCOMPARE(products.FieldNames(),
                  QStringList({"ID_Producto", "Nombre", "Precio", "Nombre_Categoria", "Imagen"}));
-        QCOMPARE(fx.db().Q1.RecordCount(), 9);
-        QCOMPARE(fx.db().Q1.Text("Nombre_Categoria"), QString("Hamburguesas"));
-        fx.db().LoadNumberedQuery9(6);
-        QVERIFY(fx.db().Q9.Active());
-        QVERIFY(!fx.db().Q9.FieldNames().contains("clave", Qt::CaseInsensitive));
+        QCOMPARE(products.RecordCount(), 9);
+        QCOMPARE(products.Text("Nombre_Categoria"), QString("Hamburguesas"));
+        // Each query holds its own list: loading another leaves this one as it was.
+        TQuery users(fx.db());
+        users.LoadNumbered(6);
+        QVERIFY(users.Active());
+        QVERIFY(!users.FieldNames().contains("clave", Qt::CaseInsensitive));
+        QCOMPARE(products.RecordCount(), 9);
+        QCOMPARE(products.Text("Nombre_Categoria"), QString("Hamburguesas"));
     }
 
     void loadingUnknownNumberLeavesQueryClosedAndEmpty()
     {
         tk::Fixture fx(true);
-        fx.db().LoadNumberedQuery(5);
-        fx.db().LoadNumberedQuery(4);
-        QVERIFY(!fx.db().Q1.Active());
-        QCOMPARE(fx.db().Q1.SQL(), QString());
-        QCOMPARE(fx.db().DSQ.rowCount(), 0);
+        TQuery list(fx.db());
+        TDataSource source;
+        source.SetDataSet(&list);
+        list.LoadNumbered(5);
+        list.LoadNumbered(4);
+        QVERIFY(!list.Active());
+        QCOMPARE(list.SQL(), QString());
+        QCOMPARE(source.rowCount(), 0);
+        QVERIFY(fx.db().NumberedQuery(4).isNull());
         QVERIFY(fx.dialogs.shown.isEmpty());
     }
 
@@ -78,10 +88,11 @@ private Q_SLOTS:
     {
         tk::Fixture fx;
         QVERIFY(QFile::remove(fx.path("Consultas.txt")));
-        fx.db().Q1.SetSQL("SELECT 1");
-        QVERIFY_THROWS_EXCEPTION(FileError, fx.db().LoadNumberedQuery(1));
-        QVERIFY(!fx.db().Q1.Active());
-        QCOMPARE(fx.db().Q1.SQL(), QString());
+        TQuery list(fx.db());
+        list.SetSQL("SELECT 1");
+        QVERIFY_THROWS_EXCEPTION(FileError, list.LoadNumbered(1));
+        QVERIFY(!list.Active());
+        QCOMPARE(list.SQL(), QString());
     }
 
     void badSqlInCatalogueGivesSqliteMessage()
@@ -89,7 +100,8 @@ private Q_SLOTS:
         tk::Fixture fx;
         writeCatalogue(fx, "<1>\nSELECT * FROM nada\n<END>\n");
         try {
-            fx.db().LoadNumberedQuery(1);
+            TQuery list(fx.db());
+            list.LoadNumbered(1);
             QFAIL("no error");
         } catch (const DbError& e) {
             QCOMPARE(e.text(), QString("Error de la base de datos. Detalle de SQLite: no such table: nada"));
@@ -139,17 +151,19 @@ private Q_SLOTS:
         QFETCH(int, n);
         QFETCH(QStringList, columns);
         tk::Fixture fx(true);
-        fx.db().LoadNumberedQuery(n);
-        QCOMPARE(fx.db().Q1.FieldNames(), columns);
+        TQuery list(fx.db());
+        list.LoadNumbered(n);
+        QCOMPARE(list.FieldNames(), columns);
     }
 
     void clientListLeavesOutTheGenericClient()
     {
         tk::Fixture fx(true);
         fx.exec("INSERT INTO cliente VALUES ('0','XXXXXXX','XXXXXXX','########','XXXXXXXXXX',NULL,'','')");
-        fx.db().LoadNumberedQuery(1);
-        QCOMPARE(fx.db().Q1.RecordCount(), 4);
-        for (const Row& r : fx.db().Q1.Rows())
+        TQuery list(fx.db());
+        list.LoadNumbered(1);
+        QCOMPARE(list.RecordCount(), 4);
+        for (const Row& r : list.Rows())
             QVERIFY(r.at(0).toString() != "0");
     }
 
@@ -161,9 +175,10 @@ private Q_SLOTS:
                         "(NULL,'Vencido',1,'%1','%2','Unidad'),(NULL,'Semana',1,'%1','%3','Unidad')")
                     .arg(today.toString(Qt::ISODate), today.addDays(-3).toString(Qt::ISODate),
                          today.addDays(7).toString(Qt::ISODate)));
-        fx.db().LoadNumberedQuery(2);
+        TQuery list(fx.db());
+        list.LoadNumbered(2);
         QList<qint64> days;
-        for (const Row& r : fx.db().Q1.Rows())
+        for (const Row& r : list.Rows())
             days << r.at(6).toLongLong();
         QCOMPARE(days, (QList<qint64>{0, -3, 7}));
     }
@@ -184,10 +199,11 @@ private Q_SLOTS:
                         "('4','Vacio','D','1','d',NULL,'','')")
                     .arg(todayBirth, QString("1990-%1").arg(otherDay.toString("MM-dd")),
                          born(today.addMonths(2))));
+        TQuery list(fx.db());
         auto names = [&](int n) {
-            fx.db().LoadNumberedQuery9(n);
+            list.LoadNumbered(n);
             QStringList out;
-            for (const Row& r : fx.db().Q9.Rows())
+            for (const Row& r : list.Rows())
                 out << r.at(0).toString();
             return out;
         };
@@ -197,114 +213,157 @@ private Q_SLOTS:
         QVERIFY(!names(10).contains("Otro"));
         QVERIFY(names(11).contains("Hoy"));
         QVERIFY(!names(11).contains("Otro"));
-        QCOMPARE(fx.db().Q9.FieldNames(), QStringList({"Nombre", "Apellido", "Cumple", "Correo"}));
+        QCOMPARE(list.FieldNames(), QStringList({"Nombre", "Apellido", "Cumple", "Correo"}));
     }
 
-    // ---- table objects
-    void tableObjectMovesLocatesEditsInsertsDeletes()
+    // ---- one-off statements
+    void oneOffStatementsReadAndWriteRows()
     {
         tk::Fixture fx(true);
-        TTable& t = fx.db().TIngredientes;
-        t.Open();
-        QCOMPARE(t.RecordCount(), 14);
-        QCOMPARE(t.FieldNames().first(), QString("codingrediente"));
-        QVERIFY(t.Locate("nom", "QUESO"));
-        QCOMPARE(t.Text("nom"), QString("Queso"));
-        QCOMPARE(t.Field(2).toDouble(), 80.0);
-        t.Edit();
-        t.SetField("cantidad", 79.5);
-        t.Post();
+        Tbase& db = fx.db();
+        const QList<Row> rows = db.Select("SELECT * FROM ingredientes ORDER BY rowid");
+        QCOMPARE(rows.size(), 14);
+        QCOMPARE(rows.first().at(1).toString(), QString("Pan hamburguesa"));
+        QCOMPARE(rows.last().at(1).toString(), QString("Naranja"));
+        // A lookup by name ignores letter case and takes the first matching row.
+        const QString byName = "SELECT codingrediente, nom, cantidad FROM ingredientes "
+                               "WHERE nom = ? COLLATE NOCASE ORDER BY rowid LIMIT 1";
+        const QList<Row> queso = db.Select(byName, {"QUESO"});
+        QCOMPARE(queso.size(), 1);
+        QCOMPARE(queso.first().at(1).toString(), QString("Queso"));
+        QCOMPARE(queso.first().at(2).toDouble(), 80.0);
+        QVERIFY(db.Select(byName, {"Quesos"}).isEmpty());
+        QVERIFY(db.Scalar("SELECT nom FROM ingredientes WHERE nom = ?", {"Quesos"}).isNull());
+        QCOMPARE(db.Exec("UPDATE ingredientes SET cantidad = ? WHERE codingrediente = ?", {79.5, queso.first().at(0)}), 1);
         QCOMPARE(fx.value("SELECT cantidad FROM ingredientes WHERE nom='Queso'"), QString("79.5"));
-        QVERIFY(!t.Locate("nom", "Quesos"));
-        t.Last();
-        QCOMPARE(t.Text("nom"), QString("Naranja"));
-        t.Next();
-        QVERIFY(t.Eof());
-        t.First();
-        QCOMPARE(t.Text("nom"), QString("Pan hamburguesa"));
-        const qint64 id = t.InsertRecord({QVariant(), "Cebolla", 10.0, "2026-01-01", "2026-02-01", "Unidad"});
-        QCOMPARE(t.Text("nom"), QString("Cebolla"));
-        QCOMPARE(t.FieldByName("codingrediente").toLongLong(), id);
-        t.Delete();
+        QCOMPARE(db.Exec("INSERT INTO ingredientes VALUES (NULL, ?, ?, ?, ?, ?)",
+                         {"Cebolla", 10.0, "2026-01-01", "2026-02-01", "Unidad"}),
+                 1);
+        const qint64 id = db.LastInsertId();
+        QCOMPARE(db.Scalar("SELECT nom FROM ingredientes WHERE codingrediente = ?", {id}), QVariant("Cebolla"));
+        QCOMPARE(db.Exec("DELETE FROM ingredientes WHERE codingrediente = ?", {id}), 1);
         QCOMPARE(fx.value("SELECT count(*) FROM ingredientes WHERE nom='Cebolla'"), QString("0"));
-        QCOMPARE(t.RecordCount(), 14);
-        QVERIFY_THROWS_EXCEPTION(DbError, t.FieldByName("nada"));
-        t.Close();
-        QVERIFY_THROWS_EXCEPTION(DbError, t.First());
+        QCOMPARE(fx.value("SELECT count(*) FROM ingredientes"), QString("14"));
+        // Text that a name may not hold is never stored.
+        QVERIFY_THROWS_EXCEPTION(Error, db.Exec("UPDATE ingredientes SET nom = ? WHERE nom = 'Queso'", {"Que\tso"}));
+        QCOMPARE(fx.value("SELECT count(*) FROM ingredientes WHERE nom='Queso'"), QString("1"));
+        // A query names its columns; an unknown one is an error.
+        TQuery q(db);
+        q.SetSQL("SELECT * FROM ingredientes");
+        q.Open();
+        QCOMPARE(q.FieldNames().first(), QString("codingrediente"));
+        QVERIFY_THROWS_EXCEPTION(DbError, q.FieldByName("nada"));
+    }
+
+    // The rows of a large result one at a time: column names first, then
+    // each value, also as the text the database writes for it.
+    void readerGivesRowsOneAtATime()
+    {
+        tk::Fixture fx(true);
+        const std::unique_ptr<Cursor> rows =
+            fx.db().Read("SELECT nom, cantidad, codingrediente, NULL AS nada FROM ingredientes WHERE cantidad >= ? ORDER BY rowid", {80});
+        QCOMPARE(rows->columns(), QStringList({"nom", "cantidad", "codingrediente", "nada"}));
+        QStringList names;
+        while (rows->next()) {
+            names << rows->value(0).toString();
+            QCOMPARE(rows->type(1), ValueType::Real);
+            QCOMPARE(rows->type(2), ValueType::Integer);
+            QCOMPARE(rows->type(3), ValueType::Null);
+            QVERIFY(rows->value(3).isNull());
+            if (names.last() == QLatin1String("Queso"))
+                QCOMPARE(rows->text(1).toByteArray(), QByteArray("80.0"));
+        }
+        QVERIFY(names.contains("Queso"));
+        QCOMPARE(names.size(), fx.value("SELECT count(*) FROM ingredientes WHERE cantidad >= 80").toInt());
+        QVERIFY(!rows->next());
+        QVERIFY_THROWS_EXCEPTION(DbError, fx.db().Read("SELECT * FROM nada"));
     }
 
     void sequenceTableGivesTheNextProductKey()
     {
         tk::Fixture fx(true);
-        TTable& s = fx.db().Tsecuencia;
-        s.Open();
-        QVERIFY(s.Locate("name", "producto"));
-        const qint64 next = s.FieldByName("seq").toLongLong() + 1;
-        fx.db().TProductos.Open();
-        const qint64 id = fx.db().TProductos.InsertRecord({QVariant(), 1, "Nuevo", 100, "", ""});
-        QCOMPARE(id, next);
+        const qint64 next =
+            fx.db().Scalar("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE", {"producto"}).toLongLong() + 1;
+        fx.db().Exec("INSERT INTO producto VALUES (NULL, ?, ?, ?, ?, ?)", {1, "Nuevo", 100, "", ""});
+        QCOMPARE(fx.db().LastInsertId(), next);
     }
 
     void saleLineKeepsLeadingZero()
     {
         tk::Fixture fx;
-        fx.db().TProductoVenta.Open();
-        fx.db().TProductoVenta.InsertRecord({"05", 1, 2});
+        fx.db().Exec("INSERT INTO producto_has_ventas VALUES (?, ?, ?)", {"05", 1, 2});
         QCOMPARE(fx.value("SELECT producto_idproducto FROM producto_has_ventas"), QString("05"));
         QCOMPARE(fx.value("SELECT typeof(producto_idproducto) FROM producto_has_ventas"), QString("text"));
-        fx.db().Q1.SetSQL("SELECT producto_idproducto FROM producto_has_ventas");
-        fx.db().Q1.Open();
-        QCOMPARE(fx.db().Q1.Field(0), QVariant(QString("05")));
+        TQuery q(fx.db());
+        q.SetSQL("SELECT producto_idproducto FROM producto_has_ventas");
+        q.Open();
+        QCOMPARE(q.Field(0), QVariant(QString("05")));
     }
 
     void dateRangesIncludeBothEnds()
     {
         tk::Fixture fx;
         fx.exec("INSERT INTO ventas (cod, fecha) VALUES (1,'2026-01-01'),(2,'2026-01-15'),(3,'2026-01-31'),(4,'2026-02-01')");
-        fx.db().Q1.SetSQL("SELECT count(*) FROM ventas WHERE fecha BETWEEN ? AND ?");
-        fx.db().Q1.Params({"2026-01-01", "2026-01-31"});
-        fx.db().Q1.Open();
-        QCOMPARE(fx.db().Q1.Field(0).toInt(), 3);
+        TQuery q(fx.db());
+        q.SetSQL("SELECT count(*) FROM ventas WHERE fecha BETWEEN ? AND ?");
+        q.Params({"2026-01-01", "2026-01-31"});
+        q.Open();
+        QCOMPARE(q.Field(0).toInt(), 3);
     }
 
     // ---- query objects and data sources
     void queryBindsParametersAsValues()
     {
         tk::Fixture fx(true);
-        TQuery& q = fx.db().Q4;
-        q.SetSQL("SELECT nom FROM cliente WHERE nom LIKE :t");
-        q.Param(":t", "%' OR 1=1 --%");
+        TQuery q(fx.db());
+        q.SetSQL("SELECT nom FROM cliente WHERE nom LIKE ?");
+        q.Params({"%' OR 1=1 --%"});
         q.Open();
         QCOMPARE(q.RecordCount(), 0);
         q.Close();
-        q.Param("t", "%aur%");
+        q.Params({"%aur%"});
         q.Open();
         QCOMPARE(q.Text("nom"), QString("Laura"));
-        fx.db().QR1.SetSQL("DELETE FROM cliente");
-        QVERIFY_THROWS_EXCEPTION(DbError, fx.db().QR1.ExecSQL());
-        QVERIFY_THROWS_EXCEPTION(DbError, fx.db().QR1.Open());
+        TQuery readOnly(fx.db(), "QR1");
+        readOnly.SetReadOnly(true);
+        readOnly.SetSQL("DELETE FROM cliente");
+        for (int open = 0; open < 2; ++open) {
+            try {
+                if (open)
+                    readOnly.Open();
+                else
+                    readOnly.ExecSQL();
+                QFAIL("no error");
+            } catch (const DbError& e) {
+                QCOMPARE(e.text(), QString("QR1: consulta de solo lectura"));
+            }
+        }
         QCOMPARE(fx.value("SELECT count(*) FROM cliente"), QString("4"));
     }
 
     void dataSourceFollowsRebindingAndCursor()
     {
         tk::Fixture fx(true);
+        TQuery categories(fx.db());
+        TQuery ingredients(fx.db());
+        TDataSource source;
+        source.SetDataSet(&categories);
         QTableView view;
-        bindGrid(&view, &fx.db().DSQ);
-        fx.db().LoadNumberedQuery(3);
+        bindGrid(&view, &source);
+        categories.LoadNumbered(3);
         QCOMPARE(view.model()->rowCount(), 6);
         QCOMPARE(view.model()->headerData(1, Qt::Horizontal).toString(), QString("Nombre_Imagen"));
-        fx.db().Q1.Last();
+        categories.Last();
         QCOMPARE(view.currentIndex().row(), 5);
         view.selectRow(2);
-        QCOMPARE(fx.db().Q1.RecNo(), 2);
-        QCOMPARE(fx.db().Q1.Text("Nombre"), QString("Pizzas"));
-        fx.db().Q3.SetSQL("SELECT nom FROM ingredientes");
-        fx.db().Q3.Open();
-        fx.db().DSQ.SetDataSet(&fx.db().Q3);
+        QCOMPARE(categories.RecNo(), 2);
+        QCOMPARE(categories.Text("Nombre"), QString("Pizzas"));
+        ingredients.SetSQL("SELECT nom FROM ingredientes");
+        ingredients.Open();
+        source.SetDataSet(&ingredients);
         QCOMPARE(view.model()->rowCount(), 14);
         QCOMPARE(view.model()->columnCount(), 1);
-        fx.db().Q3.Close();
+        ingredients.Close();
         QCOMPARE(view.model()->rowCount(), 0);
     }
 
@@ -321,15 +380,17 @@ private Q_SLOTS:
         size.pictures = 1;
         size.categories = 1;
         tk::fillCatalogue(fx.dir.path(), size);
+        TQuery list(fx.db());
+        TDataSource source;
         QTableView view;
         view.resize(400, 300);
-        bindGrid(&view, &fx.db().DSQ);
+        bindGrid(&view, &source);
         view.show();
-        QSignalSpy resets(&fx.db().DSQ, &QAbstractItemModel::modelReset);
+        QSignalSpy resets(&source, &QAbstractItemModel::modelReset);
         {
-            ReloadScope reload(fx.db().DSQ);
-            fx.db().DSQ.SetDataSet(&fx.db().Q1);
-            fx.db().LoadNumberedQuery(1);
+            ReloadScope reload(source);
+            source.SetDataSet(&list);
+            list.LoadNumbered(1);
         }
         QCOMPARE(resets.count(), 1);
         QAbstractItemModel* m = view.model();
@@ -350,22 +411,22 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
 
         // The count and the cursor read on by themselves.
-        fx.db().LoadNumberedQuery(1);
+        list.LoadNumbered(1);
         QVERIFY(m->rowCount() < 2000);
-        QCOMPARE(fx.db().Q1.RecordCount(), 2000);
+        QCOMPARE(list.RecordCount(), 2000);
         QCOMPARE(m->rowCount(), 2000);
-        fx.db().LoadNumberedQuery(1);
-        fx.db().Q1.Last();
-        QCOMPARE(fx.db().Q1.Text("CC"), tk::generatedCedula(1999));
+        list.LoadNumbered(1);
+        list.Last();
+        QCOMPARE(list.Text("CC"), tk::generatedCedula(1999));
         QCOMPARE(view.currentIndex().row(), 1999);
-        fx.db().LoadNumberedQuery(1);
-        fx.db().Q1.MoveTo(1500);
-        QCOMPARE(fx.db().Q1.Text("CC"), tk::generatedCedula(1500));
+        list.LoadNumbered(1);
+        list.MoveTo(1500);
+        QCOMPARE(list.Text("CC"), tk::generatedCedula(1500));
         int n = 0;
-        for (fx.db().Q1.First(); !fx.db().Q1.Eof(); fx.db().Q1.Next())
+        for (list.First(); !list.Eof(); list.Next())
             ++n;
         QCOMPARE(n, 2000);
-        QCOMPARE(fx.db().Q1.CountUpTo(2), 2);
+        QCOMPARE(list.CountUpTo(2), 2);
     }
 
     // Rows not yet read when the program writes are read afterwards from
@@ -380,11 +441,21 @@ private Q_SLOTS:
         size.pictures = 1;
         size.categories = 1;
         tk::fillCatalogue(fx.dir.path(), size);
-        TQuery& q = fx.db().Q1;
+        TQuery q(fx.db());
         q.SetSQL("SELECT cedula, nom FROM cliente WHERE CAST(cedula AS INTEGER) <> 0 ORDER BY rowid");
         q.Open();
         QVERIFY(q.CanFetchMore());
+        QVERIFY(q.FetchedCount() < 1000);
+        // The statement that reads on is let go once control is back in the
+        // event loop, and runs again when more rows are asked for.
+        QCOMPARE(fx.db().PendingReads(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.db().PendingReads(), 0);
+        q.FetchMore(1);
+        QCOMPARE(fx.db().PendingReads(), 1);
+        // A write lets it go first.
         fx.db().Exec("UPDATE cliente SET nom = 'Cambiado' WHERE cedula = ?", {tk::generatedCedula(999)});
+        QCOMPARE(fx.db().PendingReads(), 0);
         QCOMPARE(q.RecordCount(), 1000);
         QCOMPARE(q.Value(999, 1).toString(), QString("Cambiado"));
         QCOMPARE(q.Value(0, 0).toString(), tk::generatedCedula(0));
@@ -449,7 +520,8 @@ private Q_SLOTS:
         f.close();
         Tbase* b = new Tbase(qApp);
         QCOMPARE(b->OpenError(), QString("La base de datos está dañada: restaure un respaldo de la carpeta Respaldos. Detalle de SQLite: file is not a database"));
-        QVERIFY_THROWS_EXCEPTION(DbError, b->LoadNumberedQuery(1));
+        TQuery list(*b);
+        QVERIFY_THROWS_EXCEPTION(DbError, list.LoadNumbered(1));
         QCOMPARE(fx.fileBytes("BD/comidas.sqlite"), QByteArray(4096, 'x'));
     }
 

@@ -126,8 +126,9 @@ private Q_SLOTS:
         QCOMPARE(iniRead("facturacion", "Pre"), QString("16T"));
         QCOMPARE(iniRead("inventario", "controlinv"), QString("C"));
         QCOMPARE(iniRead("alerta", "max"), QString("5"));
-        fx.db().LoadNumberedQuery9(9);
-        QCOMPARE(fx.db().Q9.RecordCount(), 1);
+        TQuery birthdays(fx.db());
+        birthdays.LoadNumbered(9);
+        QCOMPARE(birthdays.RecordCount(), 1);
     }
 
     // ---- paths

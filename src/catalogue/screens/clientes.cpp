@@ -116,7 +116,7 @@ TFormClientes::TFormClientes(QWidget* parent) : TListScreen(Screen::Clients, par
     m_searchPause->setSingleShot(true);
     m_searchPause->setInterval(kSearchPauseMs);
     on(m_searchPause, &QTimer::timeout, this, [this] {
-        // A screen left meanwhile no longer owns the shared list.
+        // A screen left meanwhile does not search any more.
         if (isVisible())
             SearchTextChanged();
     });
@@ -158,7 +158,7 @@ bool TFormClientes::eventFilter(QObject* o, QEvent* e)
 
 void TFormClientes::ListAll()
 {
-    listNumbered(DBG, 1);
+    listNumbered(1);
 }
 
 void TFormClientes::clearEdit()
@@ -207,8 +207,8 @@ void TFormClientes::Search()
 {
     if (!ValidateControls({E0}))
         return;
-    listQuery(DBG, kSearchSql, {containsPattern(E0->text())});
-    if (base().Q1.IsEmpty()) {
+    listQuery(kSearchSql, {containsPattern(E0->text())});
+    if (list().IsEmpty()) {
         ListAll();
         clearEdit();
         E1->setEnabled(true);

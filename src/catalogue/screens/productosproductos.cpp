@@ -138,7 +138,7 @@ void TFormSelecProductos::OnWindowStateRule(Qt::WindowStates)
 
 void TFormSelecProductos::ListAll()
 {
-    listNumbered(DBG, 5);
+    listNumbered(5);
 }
 
 void TFormSelecProductos::clearEdit()
@@ -160,8 +160,8 @@ void TFormSelecProductos::Search()
 {
     if (!ValidateControls({E0}))
         return;
-    listQuery(DBG, kSearchSql, {containsPattern(E0->text())});
-    const int n = base().Q1.CountUpTo(2);
+    listQuery(kSearchSql, {containsPattern(E0->text())});
+    const int n = list().CountUpTo(2);
     if (n == 0) {
         ListAll();
         dialogs().Info(QStringLiteral("NO SE ENCONTRÓ EL PRODUCTO"));
@@ -169,8 +169,8 @@ void TFormSelecProductos::Search()
     } else if (n == 1) {
         // The single product found becomes the product being edited, so that
         // Modify acts on what the fields show.
-        base().Q1.First();
-        const auto& q = base().Q1;
+        list().First();
+        const auto& q = list();
         fillFrom(q.Text(QStringLiteral("Nombre")), q.Text(QStringLiteral("Precio")),
                  q.Text(QStringLiteral("Nombre_Categoria")), q.Text(QStringLiteral("Imagen")));
         m_editedName = q.Text(QStringLiteral("Nombre"));

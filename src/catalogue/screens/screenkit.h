@@ -1,7 +1,7 @@
 #pragma once
 // Pieces of the catalogue's screens: picture boxes. The list screens' common
-// parts (buttons, the list side, the edit panel, the list on Q1 / DSQ) are in
-// shell/listkit.h, shared with the ingredients screen.
+// parts (buttons, the list side, the edit panel) are in shell/listkit.h, and
+// each screen's own list in TListScreen, shared with the ingredients screen.
 #include "shell/screens/gui.h"
 #include "shell/screens/listkit.h"
 

@@ -126,7 +126,7 @@ void TCategorias::PrepareOpening()
 
 void TCategorias::ListAll()
 {
-    listNumbered(DBG, 3);
+    listNumbered(3);
 }
 
 void TCategorias::clearEdit(bool search)
@@ -153,13 +153,13 @@ void TCategorias::Search()
 {
     if (!ValidateControls({E0}))
         return;
-    listQuery(DBG, kSearchSql, {containsPattern(E0->text())});
-    const int n = base().Q1.CountUpTo(2);
+    listQuery(kSearchSql, {containsPattern(E0->text())});
+    const int n = list().CountUpTo(2);
     if (n == 1) {
-        base().Q1.First();
-        m_edited = base().Q1.Text(QStringLiteral("Nombre"));
+        list().First();
+        m_edited = list().Text(QStringLiteral("Nombre"));
         E1->setText(m_edited);
-        setIcon(base().Q1.Text(QStringLiteral("Nombre_Imagen")));
+        setIcon(list().Text(QStringLiteral("Nombre_Imagen")));
     } else if (n == 0) {
         ListAll();
         dialogs().Info(QStringLiteral("No se encontró la categoría"));

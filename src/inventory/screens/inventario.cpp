@@ -251,7 +251,7 @@ void TFinventario::buildContent()
 
     // ---- left: search, list, moving and deleting
     m_model = new TIngredientListModel(this);
-    m_model->setSourceModel(&base().DSQ);
+    m_model->setSourceModel(&listSource());
     QVBoxLayout* list = buildListSide(this, c,
                                       {.searchHint = QStringLiteral("Digite Ingrediente A Buscar"),
                                        .searchPlaceholder = QStringLiteral("Digite Ingrediente A Buscar"),
@@ -450,14 +450,14 @@ void TFinventario::clearEditFields(bool withUnit)
 
 bool TFinventario::listHasRow() const
 {
-    const TQuery& q = base().Q1;
-    return base().DSQ.DataSet() == &q && q.Active() && q.RecNo() >= 0;
+    const TQuery& q = list();
+    return listSource().DataSet() == &q && q.Active() && q.RecNo() >= 0;
 }
 
 void TFinventario::ListIngredients()
 {
-    base().LoadNumberedQuery(2);
-    base().DSQ.SetDataSet(&base().Q1);
+    list().LoadNumbered(2);
+    listSource().SetDataSet(&list());
 }
 
 IngredientData TFinventario::editedIngredient() const
@@ -467,7 +467,7 @@ IngredientData TFinventario::editedIngredient() const
 
 void TFinventario::fillFromList()
 {
-    const TQuery& q = base().Q1;
+    const TQuery& q = list();
     m_editing = q.Text(QStringLiteral("Codigo"));
     E2->setText(q.Text(QStringLiteral("Nombre")));
     const QVariant qty = q.FieldByName(QStringLiteral("Cantidad"));
@@ -482,11 +482,11 @@ void TFinventario::SearchIngredients()
     if (!ValidateControls({E0}))
         return;
     const QString text = E0->text();
-    TQuery& q = base().Q1;
+    TQuery& q = list();
     q.SetSQL(kListColumns + QStringLiteral("WHERE nom LIKE ? ESCAPE '\\'"));
     q.Params({containsPattern(text)});
     q.Open();
-    base().DSQ.SetDataSet(&q);
+    listSource().SetDataSet(&q);
     bool digits = !text.isEmpty();
     for (QChar ch : text)
         digits = digits && ch.unicode() >= '0' && ch.unicode() <= '9';
@@ -578,7 +578,7 @@ void TFinventario::DeleteCurrentIngredient()
     }
     if (!dialogs().Ask(QStringLiteral("Esta seguro que desea eliminar este ingrediente ")))
         return;
-    TQuery& q = base().Q1;
+    TQuery& q = list();
     const QVariant code = q.FieldByName(QStringLiteral("Codigo"));
     const int row = q.RecNo();
     deleteIngredient(base(), code.toLongLong());
@@ -666,6 +666,6 @@ void TFinventario::ShowWriteOffs()
         dialogs().Info(kNoIngredientInList);
         return;
     }
-    const qint64 code = toInt64(base().Q1.Text(QStringLiteral("Codigo")));
+    const qint64 code = toInt64(list().Text(QStringLiteral("Codigo")));
     win<TFdetallebajas>()->ShowWriteOffs(code);
 }

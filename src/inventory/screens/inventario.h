@@ -22,7 +22,7 @@ namespace trv {
 class TDateField;
 }
 
-// What the ingredient grid shows of the shared list: titled columns, the
+// What the ingredient grid shows of the screen's list: titled columns, the
 // quantity with two decimals, dates in the regional form, and each row in its
 // stock colour. The thresholds are read when the list is loaded, and again
 // at a drawing when the settings file changed since.

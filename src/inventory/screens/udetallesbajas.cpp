@@ -2,7 +2,6 @@
 #include "shell/screens/controls.h"
 #include "shell/screens/guard.h"
 #include "shell/screens/listkit.h"
-#include "store/ubase.h"
 #include "store/version.h"
 
 #include <QHBoxLayout>
@@ -78,7 +77,7 @@ TFdetallebajas::TFdetallebajas(QWidget* parent) : QDialog(parent)
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    bindGrid(DBGrid1, &base().DSQ8);
+    bindGrid(DBGrid1, &m_daysSource);
     DBGrid1->setItemDelegate(new DayDelegate(DBGrid1));
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     v->addWidget(DBGrid1, 1);
@@ -98,7 +97,7 @@ TFdetallebajas::TFdetallebajas(QWidget* parent) : QDialog(parent)
 
 void TFdetallebajas::LoadDays(bool oneDay)
 {
-    TQuery& q = base().Q8;
+    TQuery& q = m_days;
     if (oneDay) {
         q.SetSQL(kDaysSql.arg(QStringLiteral("AND fecha = ? ")));
         q.Params({m_code, DE1->storedText()});
@@ -107,7 +106,7 @@ void TFdetallebajas::LoadDays(bool oneDay)
         q.Params({m_code});
     }
     q.Open();
-    base().DSQ8.SetDataSet(&q);
+    m_daysSource.SetDataSet(&q);
 }
 
 void TFdetallebajas::ShowWriteOffs(qint64 code)
@@ -116,8 +115,8 @@ void TFdetallebajas::ShowWriteOffs(qint64 code)
     DE1->clearDate();
     LoadDays(false);
     exec();
-    base().DSQ8.SetDataSet(nullptr);
-    base().Q8.Close();
+    m_daysSource.SetDataSet(nullptr);
+    m_days.Close();
 }
 
 void TFdetallebajas::BGRAButton10Click()

@@ -79,7 +79,7 @@ TFormseleccionarcliente::TFormseleccionarcliente(QWidget* parent) : QDialog(pare
 bool TFormseleccionarcliente::fill(const QString& where, const QVariantList& params)
 {
     LB1->clear();
-    TQuery& q = base().Q4;
+    TQuery& q = m_clients;
     q.SetSQL(QStringLiteral("SELECT cedula, nom, ape, tel FROM cliente ") + where + QStringLiteral(" ORDER BY rowid"));
     q.Params(params);
     q.Open();
@@ -89,7 +89,7 @@ bool TFormseleccionarcliente::fill(const QString& where, const QVariantList& par
 
 int TFormseleccionarcliente::listMore(int lines)
 {
-    TQuery& q = base().Q4;
+    TQuery& q = m_clients;
     if (!q.Active())
         return 0;
     int added = 0;
@@ -122,7 +122,7 @@ void TFormseleccionarcliente::OpenClientPicker(int tag, const QString& title)
     fill(QString(), {});
     exec();
     // The rows not listed are not kept while the window is closed.
-    base().Q4.Close();
+    m_clients.Close();
 }
 
 void TFormseleccionarcliente::AcceptClient()

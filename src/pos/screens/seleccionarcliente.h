@@ -3,6 +3,7 @@
 // signal clientChosen; the window that opens it attaches the client to its
 // order. The generic client (cedula 0) is never offered.
 #include "shell/screens/gui.h"
+#include "store/query.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -43,6 +44,7 @@ private:
     int listMore(int lines);
 
     int m_nextRow = 0;  // the first row of the search not yet listed
+    TQuery m_clients{QStringLiteral("Q4")};  // the search's rows
 };
 
 namespace trv {

@@ -86,8 +86,8 @@ TFAlerta::TFAlerta(QWidget* parent) : TQueryListDialog(parent)
     DBG = new QTableView(this);
     DBG->setObjectName(QStringLiteral("DBG"));
     m_columns = new BirthdayColumns(this);
-    m_columns->setSourceModel(&base().DSQ9);
-    bindGrid(DBG, &base().DSQ9, m_columns);
+    m_columns->setSourceModel(&listSource());
+    bindGrid(DBG, &listSource(), m_columns);
     DBG->horizontalHeader()->setStretchLastSection(false);
     DBG->setColumnWidth(0, 150);
     DBG->setColumnWidth(1, 150);

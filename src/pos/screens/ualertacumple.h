@@ -1,6 +1,6 @@
 #pragma once
-// The birthday list: one of the numbered birthday queries in the alert query
-// Q9, shown in a grid with buttons that move through it.
+// The birthday list: one of the numbered birthday queries, shown in a grid
+// with buttons that move through it.
 #include "shell/screens/querylist.h"
 
 class QIdentityProxyModel;
@@ -12,7 +12,7 @@ class TFAlerta : public TQueryListDialog {
 public:
     explicit TFAlerta(QWidget* parent = nullptr);
 
-    // Loads numbered query n (9 day, 10 week, 11 month) into Q9, shows it
+    // Loads numbered query n (9 day, 10 week, 11 month) into the list, shows it
     // with `title` modally, and lets the query go when the window closes.
     void ShowBirthdayAlert(int n, const QString& title);
     void PrepareAlert(int n, const QString& title);   // the same without showing

@@ -1,7 +1,8 @@
 #include "shell/screens/controls.h"
 #include "store/regional.h"
 #include "shell/screens/dialogs.h"
-#include "store/ubase.h"
+#include "store/datasource.h"
+#include "store/query.h"
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPointer>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -242,12 +244,18 @@ void bindGrid(QTableView* view, TDataSource* source, QAbstractProxyModel* proxy)
     QAbstractItemModel* shown = proxy ? static_cast<QAbstractItemModel*>(proxy) : source;
     view->setModel(shown);
     setupGridLook(view);
-    auto toView = [source, proxy](int row) {
-        const QModelIndex idx = source->index(row, 0);
-        return proxy ? proxy->mapFromSource(idx) : idx;
+    // The data source belongs to the grid's window and may go before the
+    // grid does.
+    const QPointer<TDataSource> src(source);
+    const QPointer<QAbstractProxyModel> prx(proxy);
+    auto toView = [src, prx, hasProxy = proxy != nullptr](int row) {
+        if (hasProxy && !prx)
+            return QModelIndex();
+        const QModelIndex idx = src->index(row, 0);
+        return prx ? prx->mapFromSource(idx) : idx;
     };
-    auto follow = [view, source, toView] {
-        TDataset* ds = source->DataSet();
+    auto follow = [view, src, toView] {
+        TDataset* ds = src ? src->DataSet() : nullptr;
         if (!ds || ds->RecNo() < 0) {
             view->clearSelection();
             return;
@@ -258,18 +266,20 @@ void bindGrid(QTableView* view, TDataSource* source, QAbstractProxyModel* proxy)
     };
     // Follow the cursor of whatever dataset is bound now.
     auto conn = std::make_shared<QMetaObject::Connection>();
-    auto attach = [view, source, follow, conn] {
+    auto attach = [view, src, follow, conn] {
         QObject::disconnect(*conn);
-        if (TDataset* ds = source->DataSet())
+        if (TDataset* ds = src ? src->DataSet() : nullptr)
             *conn = QObject::connect(ds, &TDataset::currentChanged, view, follow);
         follow();
     };
     QObject::connect(shown, &QAbstractItemModel::modelReset, view, attach);
     attach();
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-                     [source, proxy](const QModelIndex& cur) {
-                         if (TDataset* ds = source->DataSet(); ds && cur.isValid())
-                             ds->MoveTo(proxy ? proxy->mapToSource(cur).row() : cur.row());
+                     [src, prx, hasProxy = proxy != nullptr](const QModelIndex& cur) {
+                         if (!src || (hasProxy && !prx))
+                             return;
+                         if (TDataset* ds = src->DataSet(); ds && cur.isValid())
+                             ds->MoveTo(prx ? prx->mapToSource(cur).row() : cur.row());
                      });
 }
 

@@ -2,7 +2,8 @@
 #include "shell/screens/look.h"
 #include "shell/screens/controls.h"
 #include "shell/screens/guard.h"
-#include "store/ubase.h"
+#include "store/datasource.h"
+#include "store/query.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -71,7 +72,7 @@ QLineEdit* hintedEdit(QWidget* parent, const QString& name, const QString& hint,
 
 // ---------------------------------------------------------------- list side
 
-ListSide buildListSide(QWidget* parent, const ListSidePlan& plan)
+ListSide buildListSide(QWidget* parent, TQuery& list, TDataSource& source, const ListSidePlan& plan)
 {
     ListSide s;
     s.layout = new QVBoxLayout;
@@ -90,7 +91,7 @@ ListSide buildListSide(QWidget* parent, const ListSidePlan& plan)
 
     s.grid = new QTableView(parent);
     s.grid->setObjectName(QStringLiteral("DBG"));
-    bindGrid(s.grid, &base().DSQ, plan.gridProxy);
+    bindGrid(s.grid, &source, plan.gridProxy);
     fitGridColumns(s.grid);
     if (!plan.gridHint.isEmpty())
         setHint(s.grid, plan.gridHint);
@@ -114,10 +115,11 @@ ListSide buildListSide(QWidget* parent, const ListSidePlan& plan)
     buttonRow->addWidget(make(plan.removeAll, plan.removeAll.hint, QStyle::SP_DialogCancelButton));
     s.layout->addLayout(buttonRow);
 
-    on(first, &QPushButton::clicked, parent, [] { base().Q1.First(); });
-    on(previous, &QPushButton::clicked, parent, [] { base().Q1.Prior(); });
-    on(next, &QPushButton::clicked, parent, [] { base().Q1.Next(); });
-    on(last, &QPushButton::clicked, parent, [] { base().Q1.Last(); });
+    TQuery* q = &list;
+    on(first, &QPushButton::clicked, parent, [q] { q->First(); });
+    on(previous, &QPushButton::clicked, parent, [q] { q->Prior(); });
+    on(next, &QPushButton::clicked, parent, [q] { q->Next(); });
+    on(last, &QPushButton::clicked, parent, [q] { q->Last(); });
     return s;
 }
 
@@ -199,64 +201,6 @@ Picker buildPicker(QDialog* dialog, const PickerPlan& plan)
     buttons->addWidget(close);
     v->addLayout(buttons);
     return p;
-}
-
-// ---------------------------------------------------------------- the list
-
-namespace {
-// Rows a grid looks at to fit its columns: those shown and a few more, never
-// the whole list.
-constexpr int kSampleRows = 40;
-
-void fitColumns(QTableView* grid)
-{
-    if (!grid)
-        return;
-    grid->verticalHeader()->setResizeContentsPrecision(kSampleRows);
-    grid->horizontalHeader()->setResizeContentsPrecision(kSampleRows);
-    grid->resizeColumnsToContents();
-}
-} // namespace
-
-void listNumbered(QTableView* grid, int n)
-{
-    {
-        ReloadScope reload(base().DSQ);
-        base().DSQ.SetDataSet(&base().Q1);
-        base().LoadNumberedQuery(n);
-    }
-    fitColumns(grid);
-}
-
-void listQuery(QTableView* grid, const QString& sql, const QVariantList& params)
-{
-    {
-        ReloadScope reload(base().DSQ);
-        base().DSQ.SetDataSet(&base().Q1);
-        base().Q1.SetSQL(sql);
-        base().Q1.ClearParams();
-        base().Q1.Params(params);
-        base().Q1.Open();
-    }
-    fitColumns(grid);
-}
-
-void releaseList()
-{
-    base().DSQ.SetDataSet(nullptr);
-    base().Q1.Close();
-}
-
-bool hasCurrentRow()
-{
-    return base().Q1.Active() && base().Q1.RecNo() >= 0;
-}
-
-QVariant currentField(const QString& name)
-{
-    if (!hasCurrentRow())
-        return QVariant();
-    return base().Q1.FieldByName(name);
 }
 
 } // namespace trv

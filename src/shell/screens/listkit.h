@@ -1,9 +1,9 @@
 #pragma once
 // Pieces shared by the list work screens (products, categories, clients,
 // ingredients) and the small dialogs: named buttons, labels and fields, the
-// list side of a screen (search row, the grid `DBG` on the shared list Q1 /
-// DSQ, the buttons that move in the list, select and delete), the edit panel
-// with its heading, and the list's loading and current row.
+// list side of a screen (search row, the grid `DBG` on the screen's own list,
+// the buttons that move in the list, select and delete) and the edit panel
+// with its heading.
 #include "shell/screens/gui.h"
 #include <QString>
 #include <QStyle>
@@ -22,6 +22,8 @@ class QPushButton;
 class QTableView;
 class QVBoxLayout;
 class QWidget;
+class TDataSource;
+class TQuery;
 
 namespace trv {
 
@@ -58,7 +60,7 @@ struct ListSidePlan {
     QString searchHint = {};
     QString searchPlaceholder = QStringLiteral("Buscar:");
     QString gridHint = {};                     // empty: no hint on the grid
-    QAbstractProxyModel* gridProxy = nullptr;  // what the grid shows of DSQ, when not DSQ itself
+    QAbstractProxyModel* gridProxy = nullptr;  // what the grid shows of the list, when not its data source
     ListButton first = {}, previous = {}, next = {}, last = {};
     ListButton select = {}, remove = {}, removeAll = {};
 };
@@ -71,18 +73,19 @@ struct ListSide {
     QTableView* grid = nullptr;
 };
 
-// Builds the list side on `parent`: the grid bound to DSQ (through the proxy
-// when one is given), the moving buttons already moving Q1's cursor; each
-// button is stored in its member. The caller connects search, reset, select
-// and the deletes.
-ListSide buildListSide(QWidget* parent, const ListSidePlan& plan);
+// Builds the list side on `parent`: the grid bound to the list's data source
+// (through the proxy when one is given), the moving buttons already moving
+// the list's cursor; each button is stored in its member. The caller
+// connects search, reset, select and the deletes.
+ListSide buildListSide(QWidget* parent, TQuery& list, TDataSource& source, const ListSidePlan& plan);
 
 // The same for a screen whose members are named `E0`, `BGRAButton10`,
-// `BGRAButton11` and `DBG`: fills them and gives the side's layout.
+// `BGRAButton11` and `DBG`, on the screen's list (`list()`, `listSource()`):
+// fills them and gives the side's layout.
 template <class Screen>
 QVBoxLayout* buildListSide(Screen* screen, QWidget* parent, const ListSidePlan& plan)
 {
-    const ListSide side = buildListSide(parent, plan);
+    const ListSide side = buildListSide(parent, screen->list(), screen->listSource(), plan);
     screen->E0 = side.search;
     screen->BGRAButton10 = side.searchButton;
     screen->BGRAButton11 = side.resetButton;
@@ -130,18 +133,5 @@ struct Picker {
     QListWidget* list = nullptr;
 };
 Picker buildPicker(QDialog* dialog, const PickerPlan& plan);
-
-// ---- the list: Q1 shown through DSQ
-
-// Rebinds DSQ to Q1 and loads numbered query n into Q1.
-void listNumbered(QTableView* grid, int n);
-// Rebinds DSQ to Q1 and opens `sql` with its bound values in Q1.
-void listQuery(QTableView* grid, const QString& sql, const QVariantList& params);
-// Unbinds DSQ and closes Q1 (the end of the process).
-void releaseList();
-
-// The current row of Q1 (the list): whether there is one, and a column of it.
-bool hasCurrentRow();
-QVariant currentField(const QString& name);
 
 } // namespace trv

@@ -1,15 +1,20 @@
 #pragma once
 // The base of the list work screens (products, categories, clients,
-// ingredients): the list side on the shared list Q1 / DSQ (search field E0,
-// its buttons, the grid DBG, the moving buttons), the opening, the role rule
-// that hides the editing controls from the role "Empleado", and letting go
-// of the shared list when the program closes. Each screen adds its own
-// panels, its own preparation at opening and its own operations.
+// ingredients): the screen's list (its own query and the data source its
+// grid shows) with the list side (search field E0, its buttons, the grid
+// DBG, the moving buttons), the opening, the role rule that hides the
+// editing controls from the role "Empleado", and letting go of the list when
+// the program closes. Each screen adds its own panels, its own preparation
+// at opening and its own operations.
 #include "shell/screens/gui.h"
 #include "shell/screens/listkit.h"
 #include "shell/screens/workscreen.h"
+#include "store/datasource.h"
+#include "store/query.h"
 
 #include <QList>
+#include <QVariant>
+#include <QVariantList>
 
 class QLineEdit;
 class QPushButton;
@@ -23,6 +28,13 @@ public:
     // The frame's part of the opening, the screen's own preparation, then
     // the screen in front.
     void OpenScreen(int mode, const QString& title) final;
+
+    // The list: its query (named "Q1" in its errors) and the data source
+    // that the grid DBG shows.
+    TQuery& list() { return m_list; }
+    TDataSource& listSource() { return m_listSource; }
+    const TQuery& list() const { return m_list; }
+    const TDataSource& listSource() const { return m_listSource; }
 
     // The list side (trv::buildListSide fills them).
     QTableView* DBG = nullptr;
@@ -42,6 +54,20 @@ protected:
     void ApplyRoleRule() override;
     void OnCloseConfirmed() override;
 
+    // Loads numbered query n, or `sql` with its bound values, into the list
+    // (the grid sees one reset) and fits the grid's columns to what it shows.
+    void listNumbered(int n);
+    void listQuery(const QString& sql, const QVariantList& params);
+    // Unbinds the grid and closes the list (the end of the process).
+    void releaseList();
+    // The list's current row: whether there is one, and a column of it.
+    bool hasCurrentRow() const;
+    QVariant currentField(const QString& name) const;
+
 private:
+    void fitListColumns();
+
+    TQuery m_list{QStringLiteral("Q1")};
+    TDataSource m_listSource;
     QList<QWidget*> m_editorOnly;
 };

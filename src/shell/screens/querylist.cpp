@@ -2,7 +2,6 @@
 #include "shell/screens/controls.h"
 #include "shell/screens/guard.h"
 #include "shell/screens/listkit.h"
-#include "store/ubase.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -39,8 +38,8 @@ QHBoxLayout* TQueryListDialog::addMovingButtons()
 
 void TQueryListDialog::loadList(int n)
 {
-    base().LoadNumberedQuery9(n);
-    base().DSQ9.SetDataSet(&base().Q9);
+    m_list.LoadNumbered(n);
+    m_listSource.SetDataSet(&m_list);
     for (QPushButton* b : {B2, B3, B4, B5})
         b->setEnabled(true);
 }
@@ -48,29 +47,29 @@ void TQueryListDialog::loadList(int n)
 void TQueryListDialog::done(int r)
 {
     // The list lets go of its data when the window closes.
-    guarded([] {
-        base().DSQ9.SetDataSet(nullptr);
-        base().Q9.Close();
+    guarded([this] {
+        m_listSource.SetDataSet(nullptr);
+        m_list.Close();
     });
     QDialog::done(r);
 }
 
 void TQueryListDialog::B2Click()
 {
-    moveList(base().Q9, ListMove::First, {B2, B3, B4, B5});
+    moveList(m_list, ListMove::First, {B2, B3, B4, B5});
 }
 
 void TQueryListDialog::B3Click()
 {
-    moveList(base().Q9, ListMove::Prior, {B2, B3, B4, B5});
+    moveList(m_list, ListMove::Prior, {B2, B3, B4, B5});
 }
 
 void TQueryListDialog::B4Click()
 {
-    moveList(base().Q9, ListMove::Next, {B2, B3, B4, B5});
+    moveList(m_list, ListMove::Next, {B2, B3, B4, B5});
 }
 
 void TQueryListDialog::B5Click()
 {
-    moveList(base().Q9, ListMove::Last, {B2, B3, B4, B5});
+    moveList(m_list, ListMove::Last, {B2, B3, B4, B5});
 }

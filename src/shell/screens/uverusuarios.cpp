@@ -1,7 +1,6 @@
 #include "shell/screens/uverusuarios.h"
 #include "shell/screens/controls.h"
 #include "shell/screens/listkit.h"
-#include "store/ubase.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,7 +28,7 @@ TFVerU::TFVerU(QWidget* parent) : TQueryListDialog(parent)
     DBGRID = new QTableView(this);
     DBGRID->setObjectName(QStringLiteral("DBGRID"));
     setHint(DBGRID, QStringLiteral("Listado De Usuarios"));
-    bindGrid(DBGRID, &base().DSQ9);
+    bindGrid(DBGRID, &listSource());
     DBGRID->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     v->addWidget(DBGRID, 1);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The user list: numbered query into Q9, shown in a grid with navigation.
+// The user list: a numbered query shown in a grid with navigation.
 #include "shell/screens/querylist.h"
 
 class QPushButton;
@@ -10,7 +10,7 @@ class TFVerU : public TQueryListDialog {
 public:
     explicit TFVerU(QWidget* parent = nullptr);
 
-    // Loads numbered query n into Q9, binds DSQ9 and shows the list modally.
+    // Loads numbered query n into the window's list and shows it modally.
     void OpenUserList(int n, const QString& title);
     void PrepareList(int n, const QString& title);   // the same without showing
 

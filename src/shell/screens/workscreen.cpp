@@ -7,7 +7,6 @@
 #include "store/errors.h"
 #include "store/paths.h"
 #include "store/settings.h"
-#include "store/ubase.h"
 #include "store/version.h"
 
 #include <QCloseEvent>
@@ -492,15 +491,7 @@ void TWorkScreen::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
-    // The list screens let go of their shared list before the end.
-    if (m_which != Screen::Sale) {
-        guarded([] {
-            if (Tbase* db = Tbase::instancePtr()) {
-                db->DSQ.SetDataSet(nullptr);
-                db->Q1.Close();
-            }
-        });
-    }
+    // The list screens let go of their lists before the end.
     guarded([this] { OnCloseConfirmed(); });
     if (QWidget* login = loginWindow().existing ? loginWindow().existing() : nullptr)
         login->close();
