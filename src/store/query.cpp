@@ -220,7 +220,7 @@ void TQuery::keepReading(std::unique_ptr<trv::Cursor> cursor)
         return;
     m_reading = std::move(cursor);
     m_readingOn = &db();
-    m_readingOn->holdReader(this);
+    m_readingOn->holdReader(this, [this] { ReleaseStatement(); });
     queueRelease();
 }
 

@@ -3,6 +3,7 @@
 // a view owns its model; operations without a window use Tbase's one-off
 // statements instead.
 #include "store/engine.h"
+#include "store/ubase.h"
 
 #include <QList>
 #include <QObject>

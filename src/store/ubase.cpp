@@ -1,6 +1,5 @@
 #include "store/ubase.h"
 #include "store/paths.h"
-#include "store/query.h"
 #include "store/sqlite_engine.h"
 #include "store/text.h"
 
@@ -163,20 +162,23 @@ qint64 Tbase::LastInsertId()
 
 void Tbase::ReleaseStatements()
 {
-    const QList<TQuery*> readers = std::exchange(m_readers, {});
-    for (TQuery* q : readers)
-        q->ReleaseStatement();
+    const auto readers = std::exchange(m_readers, {});
+    for (const auto& r : readers)
+        r.second();
 }
 
-void Tbase::holdReader(TQuery* q)
+void Tbase::holdReader(const void* query, std::function<void()> release)
 {
-    if (!m_readers.contains(q))
-        m_readers.append(q);
+    for (const auto& r : std::as_const(m_readers)) {
+        if (r.first == query)
+            return;
+    }
+    m_readers.append({query, std::move(release)});
 }
 
-void Tbase::dropReader(TQuery* q)
+void Tbase::dropReader(const void* query)
 {
-    m_readers.removeAll(q);
+    m_readers.removeIf([query](const auto& r) { return r.first == query; });
 }
 
 void Tbase::Begin()

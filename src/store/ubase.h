@@ -12,9 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
-class TQuery;
 namespace trv {
 class Transaction;
 }
@@ -60,19 +60,22 @@ public:
     int PendingReads() const { return int(m_readers.size()); }
 
 private:
-    friend class TQuery;
+    friend class TQuery;  // holds and drops its reading statement
     friend class trv::Transaction;
 
     trv::Engine& engine();
-    void holdReader(TQuery* q);
-    void dropReader(TQuery* q);
+    // A query whose statement stays open between reads (it reads its rows
+    // as a grid scrolls) is told, through `release`, to let it go before
+    // anything writes.
+    void holdReader(const void* query, std::function<void()> release);
+    void dropReader(const void* query);
     void Begin();
     void Commit();
     void Rollback();
 
     std::unique_ptr<trv::Engine> m_engine;
     QString m_openError;
-    QList<TQuery*> m_readers;
+    QList<QPair<const void*, std::function<void()>>> m_readers;
 };
 
 namespace trv {

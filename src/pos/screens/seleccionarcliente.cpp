@@ -76,7 +76,7 @@ TFormseleccionarcliente::TFormseleccionarcliente(QWidget* parent) : QDialog(pare
     });
 }
 
-bool TFormseleccionarcliente::fill(const QString& where, const QVariantList& params)
+bool TFormseleccionarcliente::LoadClients(const QString& where, const QVariantList& params)
 {
     LB1->clear();
     TQuery& q = m_clients;
@@ -119,7 +119,7 @@ void TFormseleccionarcliente::OpenClientPicker(int tag, const QString& title)
     setWindowTitle(title);
     B3->setProperty("tag", tag);
     LB1->setEnabled(true);
-    fill(QString(), {});
+    LoadClients(QString(), {});
     exec();
     // The rows not listed are not kept while the window is closed.
     m_clients.Close();
@@ -137,11 +137,11 @@ void TFormseleccionarcliente::AcceptClient()
 void TFormseleccionarcliente::SearchClients()
 {
     const QString like = containsPattern(E1->text());
-    const bool found = fill(QStringLiteral("WHERE cedula LIKE ? ESCAPE '\\' OR nom LIKE ? ESCAPE '\\' OR ape LIKE ? ESCAPE '\\' "
+    const bool found = LoadClients(QStringLiteral("WHERE cedula LIKE ? ESCAPE '\\' OR nom LIKE ? ESCAPE '\\' OR ape LIKE ? ESCAPE '\\' "
                                            "OR tel LIKE ? ESCAPE '\\'"),
                             {like, like, like, like});
     if (!found) {
-        fill(QString(), {});
+        LoadClients(QString(), {});
         dialogs().Info(QStringLiteral("NO SE ENCONTRO EL CLIENTE"));
     }
 }
@@ -151,7 +151,7 @@ void TFormseleccionarcliente::ResetSearch()
     E1->clear();
     E1->setEnabled(true);
     LB1->setEnabled(true);
-    fill(QString(), {});
+    LoadClients(QString(), {});
 }
 
 bool TFormseleccionarcliente::eventFilter(QObject* o, QEvent* e)

@@ -39,7 +39,7 @@ private:
     // Lists the clients of the search (all with an empty condition) in LB1,
     // generic client left out: the first lines at once, the others as the
     // list is scrolled down. Returns whether any client was listed.
-    bool fill(const QString& where, const QVariantList& params);
+    bool LoadClients(const QString& where, const QVariantList& params);
     // Appends up to `lines` more lines; returns how many.
     int listMore(int lines);
 

@@ -129,7 +129,7 @@ void TFRordenr::OpenOrderList(const QString& title)
     setWindowTitle(title);
     E1->clear();
     FillList();
-    selectRow(0);
+    GoToRow(0);
     B1->setEnabled(false);
     B2->setEnabled(false);
     const bool mayDelete = !isEmployee();
@@ -155,7 +155,7 @@ int TFRordenr::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void TFRordenr::selectRow(int row)
+void TFRordenr::GoToRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount()) {
         SG1->clearSelection();
@@ -202,22 +202,22 @@ void TFRordenr::SG1Selection()
 
 void TFRordenr::B1Click()
 {
-    selectRow(0);
+    GoToRow(0);
 }
 
 void TFRordenr::B2Click()
 {
-    selectRow(qMax(0, selectedRow() - 1));
+    GoToRow(qMax(0, selectedRow() - 1));
 }
 
 void TFRordenr::B3Click()
 {
-    selectRow(qMin(m_model->rowCount() - 1, selectedRow() + 1));
+    GoToRow(qMin(m_model->rowCount() - 1, selectedRow() + 1));
 }
 
 void TFRordenr::B4Click()
 {
-    selectRow(m_model->rowCount() - 1);
+    GoToRow(m_model->rowCount() - 1);
 }
 
 void TFRordenr::Label1Click()
@@ -228,13 +228,13 @@ void TFRordenr::Label1Click()
 
 void TFRordenr::BGRAButton10Click()
 {
-    selectRow(0);
+    GoToRow(0);
     const int found = findOrder(m_model->rows(), E1->text());
     if (found >= 0) {
-        selectRow(found);
+        GoToRow(found);
         return;
     }
-    selectRow(-1);
+    GoToRow(-1);
     dialogs().Info(QStringLiteral("ORDEN NO ENCONTRADA"));
     E1->clear();
 }
@@ -242,7 +242,7 @@ void TFRordenr::BGRAButton10Click()
 void TFRordenr::BGRAButton11Click()
 {
     E1->clear();
-    selectRow(0);
+    GoToRow(0);
 }
 
 void TFRordenr::BitBtn1Click()
@@ -280,7 +280,7 @@ void TFRordenr::B5Click()
     // Stored: the order now stands on the sale screen and leaves the list.
     fill(order);
     FillList();
-    selectRow(0);
+    GoToRow(0);
 }
 
 void TFRordenr::B12Click()
@@ -292,7 +292,7 @@ void TFRordenr::B12Click()
         return;
     deleteOrder(base(), m_model->at(r).number);
     FillList();
-    selectRow(qMin(r, m_model->rowCount() - 1));
+    GoToRow(qMin(r, m_model->rowCount() - 1));
 }
 
 void TFRordenr::B11Click()
@@ -301,7 +301,7 @@ void TFRordenr::B11Click()
         return;
     deleteAllOrders(base());
     FillList();
-    selectRow(0);
+    GoToRow(0);
 }
 
 void TFRordenr::BitBtn2Click()

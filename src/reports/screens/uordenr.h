@@ -65,7 +65,7 @@ protected:
 
 private:
     void FillList();
-    void selectRow(int row);  // -1: the header
+    void GoToRow(int row);  // -1: the header
     void ApplyNavigationRule();
 
     trv::OrderListModel* m_model;
