@@ -1,7 +1,7 @@
 // Export and import of the tables as text files, against real database files:
 // round trips of awkward values, files of earlier installations, malformed
 // files, repeated imports, the users' passwords and the order counter.
-#include "testkit.h"
+#include "domainkit.h"
 
 #include "exchange/exchange.h"
 #include "pos/sale.h"
@@ -18,7 +18,7 @@ namespace {
 
 // Every row of a table with each value as SQLite quotes it: the stored type
 // shows ('5' is text, 5 a whole number, 5.0 a real, NULL nothing).
-QList<QStringList> stored(tk::Fixture& fx, const ExchangeLayout& s, int fromColumn = 0)
+QList<QStringList> stored(tk::Folder& fx, const ExchangeLayout& s, int fromColumn = 0)
 {
     QStringList cols;
     for (int i = fromColumn; i < s.columns.size(); ++i)
@@ -71,7 +71,7 @@ const char* kHostile[] = {
     "INSERT INTO debajas VALUES (3, 'Azúcar', 4, '2026-12-16', -1, NULL);",
 };
 
-void fillAll(tk::Fixture& fx)
+void fillAll(tk::Folder& fx)
 {
     QString all = QStringLiteral("BEGIN;");
     for (const char* sql : kHostile)
@@ -95,7 +95,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         initResources();
-        m_fx = std::make_unique<tk::Fixture>();
+        m_fx = std::make_unique<tk::Folder>();
     }
     void cleanupTestCase() { m_fx.reset(); }
     void init()
@@ -122,7 +122,7 @@ private Q_SLOTS:
     {
         tk::runCase([&] {
             QFETCH(ExchangeTable, table);
-            tk::Fixture& fx = *m_fx;
+            tk::Folder& fx = *m_fx;
             fillAll(fx);
             const ExchangeLayout& s = exchangeLayout(table);
             // A user gets a new number on import: the rest of the row must match.
@@ -177,7 +177,7 @@ private Q_SLOTS:
     {
         tk::runCase([&] {
             QFETCH(ExchangeTable, table);
-            tk::Fixture& fx = *m_fx;
+            tk::Folder& fx = *m_fx;
             fillAll(fx);
             QFETCH(QByteArray, expected);
             QCOMPARE(exportTable(fx.db(), table), expected);
@@ -220,7 +220,7 @@ private Q_SLOTS:
         tk::runCase([&] {
             QFETCH(ExchangeTable, table);
             QFETCH(QByteArray, file);
-            tk::Fixture& fx = *m_fx;
+            tk::Folder& fx = *m_fx;
             const QString path = fx.path(QStringLiteral("viejo.CSV"));
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -270,7 +270,7 @@ private Q_SLOTS:
     {
         QFETCH(ExchangeTable, table);
         QFETCH(QByteArray, bad);
-        tk::Fixture& fx = *m_fx;
+        tk::Folder& fx = *m_fx;
         const ExchangeLayout& s = exchangeLayout(table);
         QString message;
         try {
@@ -287,7 +287,7 @@ private Q_SLOTS:
 
     void missingFile()
     {
-        tk::Fixture& fx = *m_fx;
+        tk::Folder& fx = *m_fx;
         const QString path = fx.path(QStringLiteral("no-existe.CSV"));
         QVERIFY_THROWS_EXCEPTION(FileError, importFile(fx.db(), ExchangeTable::ProductosVentas, path));
     }
@@ -297,7 +297,7 @@ private Q_SLOTS:
     // exactly ("05" is not "5").
     void keys()
     {
-        tk::Fixture& fx = *m_fx;
+        tk::Folder& fx = *m_fx;
         fillAll(fx);
         importBytes(fx.db(), ExchangeTable::Clientes, "101,Otro,Nombre,1,x,\r\n104,Nueva,Cliente,2,y,\r\n");
         QCOMPARE(fx.value("SELECT nom FROM cliente WHERE cedula = '101'"), QStringLiteral("Pérez, Ana"));
@@ -321,7 +321,7 @@ private Q_SLOTS:
     // Imported users sign in with the password they had.
     void usersKeepTheirPassword()
     {
-        tk::Fixture& fx = *m_fx;
+        tk::Folder& fx = *m_fx;
         fx.db().Exec(QStringLiteral("INSERT INTO usuario VALUES (NULL, 'Ana Ruiz', 'ana', ?, 'Empleado')"),
                      {passwordDigest(QStringLiteral("clave, con; todo-\"raro\""))});
         fx.db().Exec(QStringLiteral("INSERT INTO usuario VALUES (NULL, 'Jefe', 'jefe', ?, 'Administrador')"),
@@ -360,7 +360,7 @@ private Q_SLOTS:
         tk::runCase([&] {
             QFETCH(QString, before);
             QFETCH(int, lines);
-            tk::Fixture& fx = *m_fx;
+            tk::Folder& fx = *m_fx;
             if (!before.isEmpty())
                 fx.exec(before);
             QByteArray file;
@@ -380,7 +380,7 @@ private Q_SLOTS:
     // still leaves the counter past them.
     void orderCounterAfterFailure()
     {
-        tk::Fixture& fx = *m_fx;
+        tk::Folder& fx = *m_fx;
         fx.exec(QStringLiteral("INSERT INTO consecutivo VALUES (2)"));
         const QByteArray file = "10;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n"
                                 "11;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n"
@@ -394,7 +394,7 @@ private Q_SLOTS:
     // written and the error says why.
     void exportEverything()
     {
-        tk::Fixture& fx = *m_fx;
+        tk::Folder& fx = *m_fx;
         fillAll(fx);
         exportAll(fx.db());
         for (const ExchangeLayout& s : exchangeTables()) {
@@ -409,7 +409,7 @@ private Q_SLOTS:
     // Progress runs from 0 to the row or line count.
     void progress()
     {
-        tk::Fixture& fx = *m_fx;
+        tk::Folder& fx = *m_fx;
         fillAll(fx);
         QList<QPair<int, int>> seen;
         auto record = [&](int p, int m) { seen.append({p, m}); };
@@ -423,7 +423,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<tk::Fixture> m_fx;
+    std::unique_ptr<tk::Folder> m_fx;
 };
 
 QTEST_MAIN(ExchangeTest)

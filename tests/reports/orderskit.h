@@ -3,11 +3,11 @@
 // Gómez with two hamburgers and one custom pizza kept as "07", order 6 of
 // Andrés Pérez with three sodas and a tax with decimals, order 8 of the
 // generic client "0" whose row does not exist, sold by a user since deleted.
-#include "testkit.h"
+#include "domainkit.h"
 
 namespace ok {
 
-inline void addOrders(tk::Fixture& fx)
+inline void addOrders(tk::Folder& fx)
 {
     fx.exec(QStringLiteral(
         "INSERT INTO usuario VALUES (1, 'Ana Cajera', 'ana', '', 'Administrador');"
@@ -26,7 +26,7 @@ inline void addOrders(tk::Fixture& fx)
 }
 
 // Stock of an ingredient by code, as text.
-inline QString stock(tk::Fixture& fx, int code)
+inline QString stock(tk::Folder& fx, int code)
 {
     return fx.value(QStringLiteral("SELECT cantidad FROM ingredientes WHERE codingrediente = %1").arg(code));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the report tests: a small shop with known sales, the text that
 // a PDF shows (pdftotext), and the rows of the .xlsx and .html exports.
-#include "testkit.h"
+#include "domainkit.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,7 +13,7 @@ namespace rk {
 // no longer exists), paid "Efectivo" in several letter cases, "credito",
 // "Tarjeta"; products sold on several lines; categories that differ only in
 // letter case; clients including the generic client 0.
-inline void addShop(tk::Fixture& fx)
+inline void addShop(tk::Folder& fx)
 {
     fx.exec(QStringLiteral(
         "INSERT INTO usuario VALUES (1, 'Ana Gómez', 'ana', '', 'Administrador');"
@@ -156,13 +156,15 @@ inline QList<QStringList> htmlRows(const QString& file)
     return out;
 }
 
-// One shop, made on first use and shared by the tests that only read it.
+// One shop, made on first use and shared by the tests that only read it
+// (a tk::Fixture for the tests that open windows).
+template <class Shop = tk::Folder>
 class SharedShop {
 public:
-    tk::Fixture& operator()()
+    Shop& operator()()
     {
         if (!m_shop) {
-            m_shop = std::make_unique<tk::Fixture>();
+            m_shop = std::make_unique<Shop>();
             addShop(*m_shop);
         }
         return *m_shop;
@@ -170,7 +172,7 @@ public:
     void reset() { m_shop.reset(); }
 
 private:
-    std::unique_ptr<tk::Fixture> m_shop;
+    std::unique_ptr<Shop> m_shop;
 };
 
 } // namespace rk

@@ -1,6 +1,7 @@
 // The order list window as a user meets it from the menu: the list, moving in
 // it, the search, the help label, the order document, taking an order back to
 // the sale screen and placing it again, deleting, and the role rule.
+#include "testkit.h"
 #include "salekit.h"
 #include "orderskit.h"
 

@@ -37,7 +37,7 @@ class OrdersOpsTest : public QObject {
 private Q_SLOTS:
     void listReadsEveryOrderInTableOrder()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         ok::addOrders(fx);
         OrderListModel m;
         m.load(fx.db());
@@ -85,7 +85,7 @@ private Q_SLOTS:
 
     void documentHasItsRowsAndMerges()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         ok::addOrders(fx);
         const auto g = buildOrderDocument(fx.db(), 5);
         QCOMPARE(g->title(), QStringLiteral("REPORTE ORDEN DE COMPRA"));
@@ -123,7 +123,7 @@ private Q_SLOTS:
 
     void documentShowsRealValuesWithDecimalComma()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         ok::addOrders(fx);
         const auto g = buildOrderDocument(fx.db(), 6);
         QCOMPARE(g->rowTexts(6), (QStringList{"Gaseosa", "", "3000", "", "3", ""}));
@@ -134,7 +134,7 @@ private Q_SLOTS:
     void documentOfAnOrderWhoseClientAndSellerAreGone()
     {
         // The generic client's row is not created when sales need no client.
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         ok::addOrders(fx);
         const auto g = buildOrderDocument(fx.db(), 8);
         QCOMPARE(g->rowTexts(1), (QStringList{"Orden de compra Nº", "8", "Fechaº", "2026-03-02", "Hora", "20:00:00"}));
@@ -146,7 +146,7 @@ private Q_SLOTS:
 
     void documentPrintsToPdf()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         ok::addOrders(fx);
         const auto g = buildOrderDocument(fx.db(), 5, QStringLiteral("REPORTE ORDEN DE COMPRA"), loadReportLogo());
         const QString file = qEnvironmentVariableIsSet("TRV_KEEP_PDF") ? qEnvironmentVariable("TRV_KEEP_PDF") + QStringLiteral("/orden.pdf") : fx.path(QStringLiteral("orden.pdf"));
@@ -160,7 +160,7 @@ private Q_SLOTS:
 
     void reopenGivesStockBackAndRemovesTheOrder()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         ok::addOrders(fx);
         int started = -1, done = 0;
         const ReopenedOrder o = reopenOrder(fx.db(), QStringLiteral("5"), [&](int n) { started = n; }, [&] { ++done; });
@@ -203,7 +203,7 @@ private Q_SLOTS:
 
     void reopenIsAllOrNothing()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         ok::addOrders(fx);
         // The last step (deleting the lines) fails: nothing of it may stay.
         fx.exec(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON producto_has_ventas "
@@ -217,7 +217,7 @@ private Q_SLOTS:
 
     void reopenOfAnOrderNotStored()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         ok::addOrders(fx);
         try {
             reopenOrder(fx.db(), QStringLiteral("77"));
@@ -230,7 +230,7 @@ private Q_SLOTS:
 
     void deleteOneLeavesStockAndOtherOrders()
     {
-        tk::Fixture fx(true);
+        tk::Folder fx(true);
         ok::addOrders(fx);
         deleteOrder(fx.db(), QStringLiteral("5"));
         QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(cod) FROM (SELECT cod FROM ventas ORDER BY cod)")), QStringLiteral("6,8"));

@@ -43,7 +43,7 @@ QStringList entries(const QString& dir)
 
 class ReportExportTest : public QObject {
     Q_OBJECT
-    rk::SharedShop shop;
+    rk::SharedShop<> shop;
 
 private Q_SLOTS:
     void cleanupTestCase() { shop.reset(); }
@@ -72,7 +72,7 @@ void ReportExportTest::tablesCarryThePageRows_data()
 void ReportExportTest::tablesCarryThePageRows()
 {
     QFETCH(QString, name);
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     auto doc = reportByName(fx.db(), name, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
     const QString xlsx = fx.path(name + QStringLiteral(".xlsx"));
     const QString html = fx.path(name + QStringLiteral(".html"));
@@ -111,7 +111,7 @@ void ReportExportTest::tablesCarryThePageRows()
 
 void ReportExportTest::csvQuotesAndMarks()
 {
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     auto doc = clientDirectoryReport(fx.db());
     const QString csv = fx.path(QStringLiteral("clientes.csv"));
     writeCsv(*doc, csv);
@@ -124,7 +124,7 @@ void ReportExportTest::csvQuotesAndMarks()
 
 void ReportExportTest::failedWriteLeavesNoFile()
 {
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     auto doc = productListReport(fx.db(), QString());
     const QString missing = fx.path(QStringLiteral("no-existe/lista.pdf"));
     for (const QString& ext : {QStringLiteral("pdf"), QStringLiteral("xlsx"), QStringLiteral("html"), QStringLiteral("csv")}) {
@@ -181,7 +181,7 @@ void ReportExportTest::commandErrors()
     QFETCH(QString, out);
     QFETCH(int, rc);
     QFETCH(QString, message);
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     const QStringList before = entries(fx.dir.path());
     QString error;
     const QString file = out.isEmpty() ? out : fx.path(out);
@@ -219,7 +219,7 @@ void ReportExportTest::gridCommands()
     QFETCH(QString, out);
     QFETCH(int, rc);
     QFETCH(QString, message);
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     const QString file = fx.path(out);
     QFile::remove(file);
     QString error;
@@ -235,7 +235,7 @@ void ReportExportTest::gridCommands()
 
 void ReportExportTest::commandWritesEachFormat()
 {
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     for (const QString& ext : {QStringLiteral("pdf"), QStringLiteral("xlsx"), QStringLiteral("html"), QStringLiteral("csv")}) {
         QString error;
         const QString file = fx.path(QStringLiteral("cli-ventas.") + ext);
@@ -260,7 +260,7 @@ void ReportExportTest::commandWritesEachFormat()
 void ReportExportTest::commandMissingLogo()
 {
     shop.reset();
-    tk::Fixture fx;
+    tk::Folder fx;
     QFile::remove(fx.path(QStringLiteral("Reporte.png")));
     QString error;
     QCOMPARE(runReportCommand({QStringLiteral("clients"), QString(), QString(), fx.path(QStringLiteral("c.pdf")), QString()}, error), 1);
@@ -279,7 +279,7 @@ void ReportExportTest::programOnTheCommandLine()
     if (!QFileInfo::exists(program))
         QSKIP("the program is not built");
     shop.reset();
-    tk::Fixture fx;
+    tk::Folder fx;
     rk::addShop(fx);
     QProcess p;
     // No display of any kind.

@@ -33,7 +33,7 @@ class ReportsTest : public QObject {
     Q_OBJECT
     // One shop for the tests that only read; the last tests, which break the
     // working folder, make their own.
-    rk::SharedShop shop;
+    rk::SharedShop<> shop;
 
 private Q_SLOTS:
     void cleanupTestCase() { shop.reset(); }
@@ -83,7 +83,7 @@ void ReportsTest::masks()
 
 void ReportsTest::salesRangeEdgesAndTotals()
 {
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     const auto doc = salesReport(fx.db(), QStringLiteral("REPORTE DE VENTAS"), QStringLiteral("2026-03-01"),
                                  QStringLiteral("2026-03-10"));
     // Both ends included (1 on the first day, 3 on the last); 6 the day
@@ -119,7 +119,7 @@ void ReportsTest::paymentIgnoresLetterCase()
     QFETCH(QString, payment);
     QFETCH(QStringList, codes);
     QFETCH(QString, total);
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     const auto doc = salesReportByPayment(fx.db(), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"), payment);
     QCOMPARE(sorted(column(*doc, 0)), codes);
     QCOMPARE(doc->totalValue(QStringLiteral("total")), total);
@@ -128,7 +128,7 @@ void ReportsTest::paymentIgnoresLetterCase()
 
 void ReportsTest::emptyRangeShowsEmptyTotals()
 {
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     auto doc = salesReport(fx.db(), QStringLiteral("REPORTE DE VENTAS"), QStringLiteral("2026-03-10"),
                            QStringLiteral("2026-03-01"));
     QCOMPARE(doc->rows().size(), 0);
@@ -144,7 +144,7 @@ void ReportsTest::emptyRangeShowsEmptyTotals()
 
 void ReportsTest::bestSellerSumsAndGroups()
 {
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     const auto doc = bestSellersReport(fx.db(), QString());
     QList<QStringList> details;
     for (const auto& l : doc->lines())
@@ -162,7 +162,7 @@ void ReportsTest::bestSellerSumsAndGroups()
 
 void ReportsTest::listingsGroupsAndCounts()
 {
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     using K = ReportDocument::LineKind;
     {
         // Categories "Bebidas" and "BEBIDAS" make one group.
@@ -189,7 +189,7 @@ void ReportsTest::listingsGroupsAndCounts()
 
 void ReportsTest::columnFooterOnEveryPageAndNoLineSplit()
 {
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     // 120 sales in April (the other tests read March).
     fx.exec(QStringLiteral("INSERT OR IGNORE INTO ventas WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n "
                            "WHERE i < 219) SELECT i, 1, '0', '2026-04-02', '08:00:00', 0, 100, 86.21, 13.79, "
@@ -235,7 +235,7 @@ void ReportsTest::barcodeCarriesTheProductCode()
     QVERIFY(encodeBarcode128(QStringLiteral("7701000000028")).pattern != s.pattern);
     QVERIFY_THROWS_EXCEPTION(trv::Error, encodeBarcode128(QStringLiteral("código €")));
 
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     auto doc = barcodeReport(fx.db());
     QCOMPARE(doc->title(), QStringLiteral("Reporte Código de barras"));
     const QString pdf = fx.path(QStringLiteral("barras.pdf"));
@@ -258,7 +258,7 @@ void ReportsTest::logoIsReadFirst()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     shop.reset();
-    tk::Fixture fx;
+    tk::Folder fx;
     QFile::remove(fx.path(QStringLiteral("Reporte.png")));
     if (!bytes.isEmpty()) {
         QFile f(fx.path(QStringLiteral("Reporte.png")));
@@ -281,7 +281,7 @@ void ReportsTest::logoIsReadFirst()
 void ReportsTest::databaseErrorEndsTheReport()
 {
     shop.reset();
-    tk::Fixture fx;
+    tk::Folder fx;
     fx.exec(QStringLiteral("DROP TABLE ventas"));
     try {
         salesReport(fx.db(), QStringLiteral("REPORTE DE VENTAS"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
@@ -301,7 +301,7 @@ void ReportsTest::drawnTextMatchesReference_data()
 void ReportsTest::drawnTextMatchesReference()
 {
     QFETCH(QString, name);
-    tk::Fixture& fx = shop();
+    tk::Folder& fx = shop();
     auto doc = reportByName(fx.db(), name, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
     const QString pdf = fx.path(name + QStringLiteral(".pdf"));
     writePdf(*doc, pdf);

@@ -1,6 +1,7 @@
 // The windows of the reports: the date-range dialog of the sales reports
 // with its checks and date reset rule, the menu hooks, and the preview
 // (pages, navigation, printing, saving).
+#include "testkit.h"
 #include "repkit.h"
 #include "reports/screens/preview.h"
 #include "reports/reportbook.h"
@@ -65,7 +66,7 @@ private:
 
 class ReportWindowsTest : public QObject {
     Q_OBJECT
-    rk::SharedShop shop;
+    rk::SharedShop<tk::Fixture> shop;
 
 private Q_SLOTS:
     void cleanup() { closePreviews(); }
