@@ -10,6 +10,7 @@
 #include "reports/reportcli.h"
 #include "store/backup.h"
 #include "store/paths.h"
+#include "store/schema.h"
 #include "store/setup.h"
 #include "store/ubase.h"
 #include "store/version.h"
@@ -47,8 +48,12 @@ void Starter::createWindows()
     login->show();
     // A database that cannot serve is named once, now, with what to do.
     guarded([] {
-        if (const QString problem = databaseStartMessage(base()); !problem.isEmpty())
+        if (const QString problem = databaseStartMessage(base()); !problem.isEmpty()) {
             dialogs().Error(problem);
+            return;
+        }
+        // A database of an earlier version gets the steps it lacks, once.
+        migrateSchema(base());
     });
 }
 

@@ -1,4 +1,5 @@
 #include "store/setup.h"
+#include "store/schema.h"
 #include "store/barcode.h"
 #include "store/errors.h"
 #include "store/settings.h"
@@ -287,6 +288,15 @@ SetupReport setupWorkingFolder(const QString& dirPath, bool demo)
             {
                 SQLite::Database db(tmp.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
                 db.exec(resource(QStringLiteral("schema.sql")).toStdString());
+                // A new database is at the latest version at once.
+                SQLite::Transaction steps(db);
+                for (const SchemaStep& s : schemaSteps()) {
+                    for (const QString& sql : s.sql)
+                        db.exec(sql.toStdString());
+                }
+                db.exec("CREATE TABLE IF NOT EXISTS esquema (version INTEGER NOT NULL)");
+                db.exec(QStringLiteral("INSERT INTO esquema (version) VALUES (%1)").arg(latestSchemaVersion()).toStdString());
+                steps.commit();
                 if (demo)
                     addDemoData(db);
             }
