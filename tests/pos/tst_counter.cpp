@@ -6,6 +6,7 @@
 #include "screenkit.h"
 #include "testkit.h"
 
+#include "catalogue/screens/productosproductos.h"
 #include "inventory/stocklevel.h"
 #include "pos/screens/seleccionarcliente.h"
 #include "pos/screens/uagregarp.h"
@@ -162,6 +163,35 @@ private Q_SLOTS:
                                            {"Queso", warningColours().background.name(), warningColours().text.name()},
                                            {"Lechuga", alertColours().background.name(), alertColours().text.name()},
                                            {"Advertencia: de 3 a 10", "Alerta: 2 o menos"}}));
+    }
+
+    // The delete buttons say what they do, in the colour of deleting, apart
+    // from their neighbours; the one that deletes everything stands out most.
+    void deleteButtonsStandOut()
+    {
+        tk::Fixture fx(true);
+        CurrentUser = {QStringLiteral("admin"), QStringLiteral("Administrador"), QStringLiteral("1")};
+        auto* w = win<TFormSelecProductos>();
+        w->OpenScreen(0, QStringLiteral("Trivanta"));
+        QTest::qWait(50);
+        auto button = [w](const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); };
+        QPushButton* select = button("B11");
+        QPushButton* one = button("B10");
+        QPushButton* all = button("B9");
+        QVERIFY(select && one && all);
+        QCOMPARE(one->text(), QStringLiteral("Borrar"));
+        QCOMPARE(all->text(), QStringLiteral("Borrar todos"));
+        QCOMPARE(one->toolTip(), QStringLiteral("Borrar producto actual"));
+        auto colour = [](QPushButton* b) { return b->grab().toImage().pixelColor(6, b->height() / 2).name(); };
+        const QString plain = colour(select), danger = colour(one), strongest = colour(all);
+        QVERIFY2(plain != danger && danger != strongest && plain != strongest,
+                 qPrintable(plain + QLatin1Char(' ') + danger + QLatin1Char(' ') + strongest));
+        QVERIFY(one->x() - select->geometry().right() >= 20);
+        QVERIFY(all->x() - one->geometry().right() >= 20);
+        // The confirmation stays.
+        fx.dialogs.answer(false);
+        all->click();
+        QCOMPARE(fx.dialogs.texts(QStringLiteral("ask")), QStringList{"Esta seguro que desea borrar todos los productos "});
     }
 
     // With "Un toque abre la categoría" one click opens the picker; without
