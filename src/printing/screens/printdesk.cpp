@@ -122,6 +122,9 @@ void PrintDesk::retryPending(const PrinterConfig& printer)
 
 void PrintDesk::offerPending()
 {
+    // Receipts being sent right now are not offered: their outcome is told.
+    if (m_runner->inFlight() > 0)
+        return;
     const qsizetype n = pendingPrintJobs().size();
     if (n == 0)
         return;
