@@ -79,6 +79,39 @@ private Q_SLOTS:
         QCOMPARE(change->text(), QString::number(total / 2));
     }
 
+    // On a large screen everything grows in proportion: the total and the
+    // change stay the largest figures, the amounts typed smaller, the status
+    // bar's texts whole.
+    void largeScreenKeepsTheFiguresInProportion()
+    {
+        tk::Fixture fx(true);
+        auto* s = openSale();
+        s->showNormal();
+        QList<int> normal;
+        for (const QSize& size : {QSize(1024, 768), QSize(1920, 1080)}) {
+            s->setGeometry(QRect(QPoint(0, 0), size));
+            QTest::qWait(50);
+            const int total = s->E2->fontInfo().pixelSize();
+            QCOMPARE(s->ECambio->fontInfo().pixelSize(), total);
+            QVERIFY2(total > s->E3->fontInfo().pixelSize() && total > s->E1->fontInfo().pixelSize(),
+                     qPrintable(QStringLiteral("%1 %2").arg(total).arg(s->E3->fontInfo().pixelSize())));
+            QVERIFY(s->E3->fontInfo().pixelSize() < 40);
+            // The barcode box and the order's lines as well.
+            QVERIFY(s->editbuscar->fontInfo().pixelSize() < 30 && s->SG1->fontInfo().pixelSize() < 30);
+            QVERIFY(s->SG1->fontMetrics().height() < s->SG1->verticalHeader()->defaultSectionSize());
+            for (const char* name : {"Panel1", "Panel2", "Panel3"}) {
+                auto* panel = s->findChild<QLabel*>(QString::fromLatin1(name));
+                QVERIFY2(panel->fontMetrics().horizontalAdvance(QStringLiteral("Usuario en linea: admin")) + 12
+                             <= panel->width() || QLatin1String(name) == QLatin1String("Panel3"),
+                         name);
+            }
+            if (normal.isEmpty())
+                normal = {total, s->E3->fontInfo().pixelSize()};
+            else
+                QVERIFY(total > normal[0] && s->E3->fontInfo().pixelSize() > normal[1]);
+        }
+    }
+
     // Typing in a search box that shows "Buscar:" replaces the prompt, after
     // a click as after Tab.
     void searchPromptIsReplaced()

@@ -74,12 +74,17 @@ QLabel[heading="true"] { font-size: %6px; }
 TFacerca QLabel[large="true"] { font-size: %7px; }
 QMessageBox #TextoMensaje { font-size: %8px; }
 QMessageBox QPushButton { min-width: %9px; min-height: %5px; font-size: %4px; }
+QStatusBar QLabel#Panel1, QStatusBar QLabel#Panel2 { min-width: %11px; max-width: %11px; }
+QStatusBar QLabel#Panel3 { min-width: %12px; max-width: %12px; }
 )")
                         .arg(px(13, s)).arg(px(96, s)).arg(px(30, s)).arg(px(15, s)).arg(px(kTouchSize, s))
-                        .arg(px(18, s)).arg(px(20, s)).arg(px(16, s)).arg(px(110, s)).arg(px(30, s));
+                        .arg(px(18, s)).arg(px(20, s)).arg(px(16, s)).arg(px(110, s)).arg(px(30, s))
+                        .arg(px(200, s) - 13).arg(px(100, s) - 13);
     if (!cashier)
         return sheet;
+    // Every placeholder from %1 to %13 is used: each arg() fills the lowest.
     return sheet + QStringLiteral(R"(
+QWidget { font-size: %1px; }
 QPushButton { min-height: %12px; }
 QLineEdit, QDateEdit, QComboBox { min-height: %13px; }
 QRadioButton, QCheckBox { min-height: %2px; }
@@ -90,6 +95,8 @@ QLineEdit[total="true"] { font-size: %9px; }
 QListWidget[categories="true"], QListWidget[summary="true"] { font-size: %10px; }
 QListWidget[touch="true"] { font-size: %3px; }
 QListWidget::item { min-height: %2px; }
+QPushButton[tab="true"] { min-width: %6px; }
+QLabel[heading="true"] { font-size: %11px; }
 )")
         .arg(px(13, s)).arg(px(kTouchSize, s)).arg(px(15, s)).arg(px(60, s)).arg(px(22, s)).arg(px(96, s))
         .arg(px(16, s)).arg(px(18, s)).arg(px(24, s)).arg(px(14, s)).arg(px(18, s)).arg(px(30, s)).arg(px(34, s));
