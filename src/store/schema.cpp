@@ -8,6 +8,31 @@ const QList<SchemaStep>& schemaSteps()
     static const QList<SchemaStep> steps = {
         // Version 1 is install/schema.sql; later steps are added here, never
         // changed once released.
+
+        // The history of sales grows without end: every statement that reads
+        // it goes through an index, so that it costs what it reads, not what
+        // is stored. A database made before the installation had indexes
+        // gets the older ones too.
+        {2,
+         QStringLiteral("Índices de las ventas"),
+         {QStringLiteral("CREATE INDEX IF NOT EXISTS ventas_fecha ON ventas (fecha)"),
+          // The order list's search by the client's id.
+          QStringLiteral("CREATE INDEX IF NOT EXISTS ventas_cliente ON ventas (cliente_cedula)")}},
+        {3,
+         QStringLiteral("Índices de las líneas de venta"),
+         {QStringLiteral("CREATE INDEX IF NOT EXISTS lineas_venta ON producto_has_ventas (ventas_cod)"),
+          // Best sellers add up quantities per product from this index alone;
+          // it also serves every lookup by product, so the narrower one goes.
+          QStringLiteral("CREATE INDEX IF NOT EXISTS lineas_producto_cantidad ON producto_has_ventas "
+                         "(producto_idproducto, cantidad)"),
+          QStringLiteral("DROP INDEX IF EXISTS lineas_producto")}},
+        {4,
+         QStringLiteral("Índices del inventario diario"),
+         {QStringLiteral("CREATE INDEX IF NOT EXISTS gastos_ingrediente ON gastos (ingredientes_codingrediente, fecha)"),
+          QStringLiteral("CREATE INDEX IF NOT EXISTS gastos_nombre ON gastos (ingredientes_nom, fecha)"),
+          QStringLiteral("CREATE INDEX IF NOT EXISTS gastos_fecha ON gastos (fecha)"),
+          QStringLiteral("CREATE INDEX IF NOT EXISTS debajas_ingrediente ON debajas (ingredientes_codingrediente, fecha)"),
+          QStringLiteral("CREATE INDEX IF NOT EXISTS debajas_fecha ON debajas (fecha)")}},
     };
     return steps;
 }
