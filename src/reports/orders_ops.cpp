@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace trv {
 
 namespace {
@@ -66,32 +68,148 @@ StoredProduct productOfLine(Tbase& db, const QString& idText)
 
 // ---------------------------------------------------------------- the list
 
-QVector<OrderListRow> readOrderList(Tbase& db)
+namespace {
+
+const QString kListColumns = QStringLiteral("SELECT cod, cliente_cedula, fecha, hora, total FROM ventas ");
+
+// At most `limit` orders of a keyset query, in the order it reads them.
+QVector<OrderListRow> readOrders(Tbase& db, const QString& rest, QVariantList params, int limit)
 {
     QVector<OrderListRow> out;
-    const std::unique_ptr<Cursor> st =
-        db.Read(QStringLiteral("SELECT cod, cliente_cedula, fecha, hora, total FROM ventas ORDER BY rowid"));
-    while (st->next())
-        out.append({textOf(*st, 0), textOf(*st, 1), textOf(*st, 2), textOf(*st, 3), textOf(*st, 4)});
+    params << limit;
+    const std::unique_ptr<Cursor> st = db.Read(kListColumns + rest + QStringLiteral(" LIMIT ?"), params);
+    while (st->next()) {
+        OrderListRow r;
+        r.cod = st->value(0).toLongLong();
+        r.number = textOf(*st, 0);
+        r.cedula = textOf(*st, 1);
+        r.date = textOf(*st, 2);
+        r.time = textOf(*st, 3);
+        r.total = textOf(*st, 4);
+        out.append(r);
+    }
     return out;
 }
 
-int findOrder(const QVector<OrderListRow>& rows, const QString& text)
+// Orders after the number (all from the first when none), lowest first.
+QVector<OrderListRow> ordersAfter(Tbase& db, std::optional<qint64> after, int limit, bool orEqual = false)
 {
-    for (int i = 0; i < rows.size(); ++i) {
-        const OrderListRow& r = rows.at(i);
-        if (r.number == text || r.cedula.startsWith(text) || r.date == text)
-            return i;
-    }
-    return -1;
+    if (!after)
+        return readOrders(db, QStringLiteral("ORDER BY cod"), {}, limit);
+    return readOrders(db, orEqual ? QStringLiteral("WHERE cod >= ? ORDER BY cod") : QStringLiteral("WHERE cod > ? ORDER BY cod"),
+                      {*after}, limit);
 }
 
-void OrderListModel::load(Tbase& db)
+// Orders before the number (all from the last when none), lowest first.
+QVector<OrderListRow> ordersBefore(Tbase& db, std::optional<qint64> before, int limit)
 {
-    QVector<OrderListRow> rows = readOrderList(db);
+    QVector<OrderListRow> rows = before ? readOrders(db, QStringLiteral("WHERE cod < ? ORDER BY cod DESC"), {*before}, limit)
+                                        : readOrders(db, QStringLiteral("ORDER BY cod DESC"), {}, limit);
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+// The first order whose client id starts with the text: the ids that start
+// with it are walked one by one through the index (each a single seek), and
+// the lowest order of each is read the same way. The cost follows the number
+// of different clients, not the number of sales.
+QVariant firstOrderOfClientPrefix(Tbase& db, const QString& prefix)
+{
+    return db.Scalar(QStringLiteral("WITH RECURSIVE c(ced) AS ("
+                                    " SELECT min(cliente_cedula) FROM ventas WHERE cliente_cedula >= ?"
+                                    " UNION ALL"
+                                    " SELECT (SELECT min(v.cliente_cedula) FROM ventas AS v WHERE v.cliente_cedula > c.ced)"
+                                    " FROM c WHERE substr(c.ced, 1, length(?)) = ?)"
+                                    " SELECT min(f.cod) FROM (SELECT (SELECT min(v.cod) FROM ventas AS v"
+                                    " WHERE v.cliente_cedula = c.ced) AS cod FROM c WHERE substr(c.ced, 1, length(?)) = ?) AS f"),
+                     {prefix, prefix, prefix, prefix, prefix});
+}
+
+std::optional<qint64> firstOrder(Tbase& db)
+{
+    const QVariant first = db.Scalar(QStringLiteral("SELECT min(cod) FROM ventas"));
+    return first.isNull() ? std::nullopt : std::optional<qint64>(first.toLongLong());
+}
+
+} // namespace
+
+std::optional<qint64> findOrder(Tbase& db, const QString& text)
+{
+    if (text.isEmpty())
+        return firstOrder(db);
+    std::optional<qint64> found;
+    auto consider = [&found](const QVariant& v) {
+        if (!v.isNull() && (!found || v.toLongLong() < *found))
+            found = v.toLongLong();
+    };
+    // The number, when the text is one as the list writes it.
+    bool isNumber = false;
+    const qint64 n = text.toLongLong(&isNumber, 10);
+    if (isNumber && QString::number(n) == text)
+        consider(db.Scalar(QStringLiteral("SELECT cod FROM ventas WHERE cod = ?"), {n}));
+    consider(db.Scalar(QStringLiteral("SELECT cod FROM ventas WHERE fecha = ? ORDER BY cod LIMIT 1"), {text}));
+    consider(firstOrderOfClientPrefix(db, text));
+    return found;
+}
+
+namespace {
+std::optional<qint64> numberOf(const QVariant& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+}
+} // namespace
+
+std::optional<qint64> orderAfter(Tbase& db, qint64 number)
+{
+    return numberOf(db.Scalar(QStringLiteral("SELECT min(cod) FROM ventas WHERE cod > ?"), {number}));
+}
+
+std::optional<qint64> orderBefore(Tbase& db, qint64 number)
+{
+    return numberOf(db.Scalar(QStringLiteral("SELECT max(cod) FROM ventas WHERE cod < ?"), {number}));
+}
+
+void OrderListModel::reset(Tbase& db, QVector<OrderListRow> rows, bool atStart, bool atEnd)
+{
     beginResetModel();
+    m_db = &db;
     m_rows = std::move(rows);
+    m_atStart = atStart;
+    m_atEnd = atEnd;
     endResetModel();
+}
+
+void OrderListModel::showFirst(Tbase& db)
+{
+    QVector<OrderListRow> rows = ordersAfter(db, std::nullopt, kPage + 1);
+    const bool more = rows.size() > kPage;
+    if (more)
+        rows.removeLast();
+    reset(db, std::move(rows), true, !more);
+}
+
+void OrderListModel::showLast(Tbase& db)
+{
+    QVector<OrderListRow> rows = ordersBefore(db, std::nullopt, kPage + 1);
+    const bool more = rows.size() > kPage;
+    if (more)
+        rows.removeFirst();
+    reset(db, std::move(rows), !more, true);
+}
+
+void OrderListModel::showAround(Tbase& db, qint64 number)
+{
+    // Half a page before the order, so that it does not stand at the edge.
+    QVector<OrderListRow> before = ordersBefore(db, number, kPage / 2 + 1);
+    const bool earlier = before.size() > kPage / 2;
+    if (earlier)
+        before.removeFirst();
+    QVector<OrderListRow> after = ordersAfter(db, number, kPage + 1, true);
+    const bool later = after.size() > kPage;
+    if (later)
+        after.removeLast();
+    before += after;
+    reset(db, std::move(before), !earlier, !later);
 }
 
 void OrderListModel::clear()
@@ -99,7 +217,65 @@ void OrderListModel::clear()
     beginResetModel();
     m_rows.clear();
     m_rows.squeeze();
+    m_atStart = true;
+    m_atEnd = true;
     endResetModel();
+}
+
+int OrderListModel::readEarlier()
+{
+    if (m_atStart || m_rows.isEmpty() || !m_db)
+        return 0;
+    QVector<OrderListRow> rows = ordersBefore(*m_db, m_rows.first().cod, kPage + 1);
+    m_atStart = rows.size() <= kPage;
+    if (!m_atStart)
+        rows.removeFirst();
+    const int added = int(rows.size());
+    if (added > 0) {
+        beginInsertRows({}, 0, added - 1);
+        rows += m_rows;
+        m_rows = std::move(rows);
+        endInsertRows();
+    }
+    if (m_rows.size() > kMostRows) {
+        beginRemoveRows({}, kMostRows, int(m_rows.size()) - 1);
+        m_rows.resize(kMostRows);
+        m_atEnd = false;
+        endRemoveRows();
+    }
+    return added;
+}
+
+int OrderListModel::readLater()
+{
+    if (m_atEnd || m_rows.isEmpty() || !m_db)
+        return 0;
+    QVector<OrderListRow> rows = ordersAfter(*m_db, m_rows.last().cod, kPage + 1);
+    m_atEnd = rows.size() <= kPage;
+    if (!m_atEnd)
+        rows.removeLast();
+    if (!rows.isEmpty()) {
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size()) - 1);
+        m_rows += rows;
+        endInsertRows();
+    }
+    int removed = 0;
+    if (m_rows.size() > kMostRows) {
+        removed = int(m_rows.size()) - kMostRows;
+        beginRemoveRows({}, 0, removed - 1);
+        m_rows.remove(0, removed);
+        m_atStart = false;
+        endRemoveRows();
+    }
+    return removed;
+}
+
+int OrderListModel::rowOf(qint64 number) const
+{
+    // Rows are held in order of their numbers.
+    const auto it = std::lower_bound(m_rows.cbegin(), m_rows.cend(), number,
+                                     [](const OrderListRow& r, qint64 n) { return r.cod < n; });
+    return it != m_rows.cend() && it->cod == number ? int(it - m_rows.cbegin()) : -1;
 }
 
 int OrderListModel::rowCount(const QModelIndex& parent) const
