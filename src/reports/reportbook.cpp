@@ -121,11 +121,16 @@ ReportPtr bestSellersReport(Tbase& db, const QString& title)
     l.group.underline = true;
     l.group.fontScale = 1.4;
     // Total: the product's price once per sale line, as the stored lines are
-    // counted (not price times quantity).
+    // counted (not price times quantity). The lines are added up first, per
+    // stored product id, in the order of an index that holds both columns
+    // read, so the whole history is read once without its table and without
+    // sorting; only the few sums meet the products.
     return simpleDocument(db, std::move(l),
                           QStringLiteral("SELECT upper(A.nom) AS Nombre, upper(B.nombre) AS Nombre_Cat, A.precio AS Precio, "
-                                         "SUM(C.cantidad) AS Cantidad_Compras, SUM(precio) AS Total "
-                                         "FROM producto AS A, categoria AS B, producto_has_ventas AS C "
+                                         "SUM(C.cantidad) AS Cantidad_Compras, SUM(C.lineas) * A.precio AS Total "
+                                         "FROM producto AS A, categoria AS B, "
+                                         "(SELECT producto_idproducto, SUM(cantidad) AS cantidad, COUNT(*) AS lineas "
+                                         "FROM producto_has_ventas GROUP BY producto_idproducto) AS C "
                                          "WHERE A.categoria_idcategoria = B.idcategoria AND A.idproducto = C.producto_idproducto "
                                          "GROUP BY A.idproducto ORDER BY A.nom"));
 }
