@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstdio>
@@ -37,6 +38,38 @@ void Starter::prepare(QApplication& app)
     applyLook(app);
 }
 
+namespace {
+
+void migrateWithProgress(Tbase& db)
+{
+    if (!schemaStepsTakeLong(db)) {
+        migrateSchema(db);
+        return;
+    }
+    QProgressDialog window;
+    window.setObjectName(QStringLiteral("ActualizandoBase"));
+    window.setWindowTitle(QStringLiteral("Trivanta"));
+    window.setCancelButton(nullptr);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.setMinimumDuration(0);
+    window.setAutoClose(false);
+    window.setAutoReset(false);
+    window.setMinimumWidth(420);
+    migrateSchema(db, [&window](int done, int total, const QString& what) {
+        window.setRange(0, total);
+        window.setLabelText(what.isEmpty() ? QStringLiteral("Base de datos actualizada")
+                                           : QStringLiteral("Actualizando la base de datos, espere por favor...\n%1 (%2 de %3)")
+                                                 .arg(what)
+                                                 .arg(done + 1)
+                                                 .arg(total));
+        window.setValue(done);
+        window.show();
+        QApplication::processEvents();
+    });
+}
+
+} // namespace
+
 void Starter::createWindows()
 {
     // The login screen comes first and uses no database; then the data
@@ -52,8 +85,9 @@ void Starter::createWindows()
             dialogs().Error(problem);
             return;
         }
-        // A database of an earlier version gets the steps it lacks, once.
-        migrateSchema(base());
+        // A database of an earlier version gets the steps it lacks, once;
+        // on a large history that takes a while, and a window says so.
+        migrateWithProgress(base());
     });
 }
 

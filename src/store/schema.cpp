@@ -49,6 +49,15 @@ int schemaVersion(Tbase& db)
     return v.isNull() ? 1 : v.toInt();
 }
 
+bool schemaStepsTakeLong(Tbase& db)
+{
+    if (schemaVersion(db) >= latestSchemaVersion())
+        return false;
+    // The highest order number stands for the number of sales: read from
+    // the key alone, whatever the history holds.
+    return db.Scalar(QStringLiteral("SELECT max(cod) FROM ventas")).toLongLong() >= kSalesForSchemaProgress;
+}
+
 int migrateSchema(Tbase& db, const SchemaProgress& progress)
 {
     return migrateSchema(db, schemaSteps(), progress);

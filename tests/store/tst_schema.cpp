@@ -106,6 +106,23 @@ private Q_SLOTS:
         QVERIFY2(lines.contains(QStringLiteral("COVERING INDEX lineas_producto_cantidad")), qPrintable(lines));
     }
 
+    // The start shows the steps' progress only when they have a large
+    // history to index.
+    void stepsTakeLongOnlyOnALargeOlderHistory()
+    {
+        tk::Folder fx;
+        fx.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 49999) "
+                "INSERT INTO ventas (cod, fecha) SELECT i, '2026-01-01' FROM n");
+        QVERIFY(!schemaStepsTakeLong(fx.db()));  // at the latest version
+        fx.exec("DROP TABLE esquema");
+        QVERIFY(!schemaStepsTakeLong(fx.db()));
+        fx.exec("INSERT INTO ventas (cod, fecha) VALUES (50000, '2026-01-02')");
+        QVERIFY(schemaStepsTakeLong(fx.db()));
+        QVERIFY(migrateSchema(fx.db()) > 0);
+        QVERIFY(!schemaStepsTakeLong(fx.db()));
+        QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QStringLiteral("50000"));
+    }
+
 private:
     const QStringList kHistoryIndexes = {
         "debajas debajas_fecha",       "debajas debajas_ingrediente",
