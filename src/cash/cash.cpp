@@ -168,6 +168,12 @@ CashFigures fromJson(const QJsonObject& o)
 
 } // namespace
 
+CashPrinterHooks& cashPrinterHooks()
+{
+    static CashPrinterHooks hooks;
+    return hooks;
+}
+
 std::optional<qint64> parseAmount(const QString& text)
 {
     static const QRegularExpression grouped(QStringLiteral("^\\$?\\s*(\\d{1,3}(\\.\\d{3})+|\\d{1,15})$"));

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
+#include <functional>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -36,6 +38,15 @@ std::optional<qint64> parseAmount(const QString& text);
 
 // Colombian pesos in bills and coins, largest first.
 const QList<int>& colombianDenominations();
+
+// What the receipt printer does for the cash windows, set by the printer's
+// wiring: open the drawer (cash put in or taken out) and print the lines of
+// an X or Z. Not set: nothing is sent to a printer.
+struct CashPrinterHooks {
+    std::function<void()> openDrawer;
+    std::function<void(const QStringList& lines)> printReport;
+};
+CashPrinterHooks& cashPrinterHooks();
 
 // ---- sessions
 

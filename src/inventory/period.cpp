@@ -108,13 +108,14 @@ QString closeInventory()
         return kMsgAlreadyClosed;
     if (s != QLatin1String("A"))
         return kMsgNotEnabled;
-    const QString day = readConfig().periodDate;
-    markClosed();
+    // The audit row goes first: like every step, its rows are stored before
+    // the settings that follow them.
     if (Tbase* db = Tbase::instancePtr(); db && db->Connected()) {
         Transaction t(*db);
-        appendAudit(*db, kAuditInventoryClosed, QStringLiteral("Inventario del %1").arg(day));
+        appendAudit(*db, kAuditInventoryClosed, QStringLiteral("Inventario del %1").arg(readConfig().periodDate));
         t.Commit();
     }
+    markClosed();
     return kMsgClosed;
 }
 

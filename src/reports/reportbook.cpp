@@ -1,5 +1,4 @@
 #include "reports/reportbook.h"
-#include "reports/cash_reports.h"
 #include "store/errors.h"
 #include "store/ubase.h"
 
@@ -239,14 +238,12 @@ QStringList reportNames()
 {
     return {QStringLiteral("sales"),    QStringLiteral("cash"),   QStringLiteral("credit"),
             QStringLiteral("best-sellers"), QStringLiteral("products"), QStringLiteral("recipes"),
-            QStringLiteral("menu"),     QStringLiteral("clients"), QStringLiteral("barcodes"),
-            QStringLiteral("audit")};
+            QStringLiteral("menu"),     QStringLiteral("clients"), QStringLiteral("barcodes")};
 }
 
 bool reportTakesDates(const QString& name)
 {
-    return name == QLatin1String("sales") || name == QLatin1String("cash") || name == QLatin1String("credit")
-           || name == QLatin1String("audit");
+    return name == QLatin1String("sales") || name == QLatin1String("cash") || name == QLatin1String("credit");
 }
 
 ReportPtr reportByName(Tbase& db, const QString& name, const QString& start, const QString& end)
@@ -269,8 +266,6 @@ ReportPtr reportByName(Tbase& db, const QString& name, const QString& start, con
         return clientDirectoryReport(db);
     if (name == QLatin1String("barcodes"))
         return barcodeReport(db);
-    if (name == QLatin1String("audit"))
-        return auditReport(db, start, end);
     throw Error(QStringLiteral("Reporte desconocido \"%1\"; los reportes son: %2").arg(name, reportNames().join(QStringLiteral(", "))));
 }
 

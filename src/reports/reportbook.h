@@ -32,7 +32,7 @@ ReportPtr clientDirectoryReport(Tbase& db);
 ReportPtr barcodeReport(Tbase& db);
 
 // The reports that can be asked for by name (command line): sales, cash,
-// credit, best-sellers, products, recipes, menu, clients, barcodes, audit.
+// credit, best-sellers, products, recipes, menu, clients, barcodes.
 QStringList reportNames();
 bool reportTakesDates(const QString& name);
 // Unknown name: trv::Error.

@@ -131,12 +131,14 @@ int runReportCommand(const ReportCommand& cmd, QString& error)
         }
         return runGridCommand(cmd, error);
     }
-    if (!reportNames().contains(cmd.name)) {
+    const bool audit = cmd.name == QLatin1String("audit");
+    if (!audit && !reportNames().contains(cmd.name)) {
         error = QStringLiteral("Reporte desconocido \"%1\"; los reportes son: %2")
-                    .arg(cmd.name, (reportNames() << QStringLiteral("order") << QStringLiteral("weekly") << QStringLiteral("z")).join(QStringLiteral(", ")));
+                    .arg(cmd.name, (reportNames() << QStringLiteral("order") << QStringLiteral("weekly") << QStringLiteral("z")
+                          << QStringLiteral("audit")).join(QStringLiteral(", ")));
         return 2;
     }
-    const bool dated = reportTakesDates(cmd.name);
+    const bool dated = audit || reportTakesDates(cmd.name);
     if (!dated && (!cmd.from.isEmpty() || !cmd.to.isEmpty())) {
         error = QStringLiteral("El reporte \"%1\" no usa fechas: quite --from y --to").arg(cmd.name);
         return 2;
@@ -166,10 +168,14 @@ int runReportCommand(const ReportCommand& cmd, QString& error)
             own = std::make_unique<Tbase>();
             db = own.get();
         }
-        // The cash tables come with a schema step a database may still lack.
-        if (cmd.name == QLatin1String("audit"))
+        ReportPtr doc;
+        if (audit) {
+            // The audit table comes with a schema step a database may still lack.
             migrateSchema(*db);
-        ReportPtr doc = reportByName(*db, cmd.name, from, to);
+            doc = auditReport(*db, from, to);
+        } else {
+            doc = reportByName(*db, cmd.name, from, to);
+        }
         exportDocument(*doc, cmd.out);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());

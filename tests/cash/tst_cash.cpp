@@ -7,8 +7,13 @@
 #include "cash/cash.h"
 #include "pos/placeorder.h"
 #include "reports/orders_ops.h"
+#include "reports/cash_reports.h"
+#include "reports/reportcli.h"
 #include "shell/users.h"
+#include "exchange/exchange.h"
+#include "inventory/period.h"
 #include "store/config.h"
+#include "store/settings.h"
 #include "store/schema.h"
 
 using namespace trv;
@@ -435,6 +440,67 @@ private Q_SLOTS:
 
         QCOMPARE(readAudit(fx.db(), QStringLiteral("2026-12-14"), QStringLiteral("2026-12-14"), kAuditDeleteOrder).size(), 1);
         QCOMPARE(readAudit(fx.db(), QStringLiteral("2026-12-15"), QStringLiteral("2026-12-31")).size(), 0);
+    }
+
+    // The preferences' counter, the inventory and an import leave their rows.
+    void auditOfOtherChanges()
+    {
+        tk::Folder fx;
+        shop(fx);
+        setAuditUser(QStringLiteral("beto"));
+        iniWriteAll({{QStringLiteral("inventario"), QStringLiteral("controlinv"), QStringLiteral("C")}});
+        QCOMPARE(openInventory(fx.db()), kMsgOpened);
+        QCOMPARE(closeInventory(), kMsgClosed);
+        importBytes(fx.db(), ExchangeTable::Clientes, "777,Eva,Paz,300,Calle 9,\r\n");
+        // The inventory's day is the computer's.
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(fx.rows(QStringLiteral("SELECT usuario, accion, valores FROM auditoria ORDER BY idauditoria")),
+                 (QList<QStringList>{
+                     {"beto", "ABRIR INVENTARIO", "Inventario del " + today + ", 3 ingredientes"},
+                     {"beto", "CERRAR INVENTARIO", "Inventario del " + today},
+                     {"beto", "IMPORTAR", "Tabla cliente: 1 líneas leídas, 1 filas agregadas"},
+                 }));
+    }
+
+    // The Z and the audit trail from the command line: the Z as the receipt
+    // printer's text or as PDF, the audit as a table; errors write nothing.
+    void commandLine()
+    {
+        tk::Folder fx;
+        shop(fx);
+        const qint64 id = busyDay(fx);
+        const CashFigures z = closeCash(fx.db(), id, QStringLiteral("ana"), false, 63000, {}, at(18, 0));
+        QString error;
+        const QString text = fx.path(QStringLiteral("z1.txt"));
+        QCOMPARE(runReportCommand({QStringLiteral("z"), QString(), QString(), text, QStringLiteral("1")}, error), 0);
+        QCOMPARE(fx.fileBytes(QStringLiteral("z1.txt")), (cashReportLines(z).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        QCOMPARE(runReportCommand({QStringLiteral("z"), QString(), QString(), fx.path(QStringLiteral("z1.pdf")), QStringLiteral("1")}, error), 0);
+        QVERIFY(fx.fileBytes(QStringLiteral("z1.pdf")).startsWith("%PDF"));
+        QCOMPARE(runReportCommand({QStringLiteral("audit"), QStringLiteral("2026-12-14"), QStringLiteral("2026-12-14"),
+                                   fx.path(QStringLiteral("a.csv")), QString()},
+                                  error),
+                 0);
+        const QString csv = QString::fromUtf8(fx.fileBytes(QStringLiteral("a.csv")));
+        QVERIFY2(csv.contains(QStringLiteral("ELIMINAR ORDEN")) && csv.contains(QStringLiteral("El cliente no la quiso")), qPrintable(csv));
+
+        struct Bad {
+            QString number;
+            QString out;
+            int rc;
+            QString message;
+        };
+        const QList<Bad> bad = {
+            {QString(), QStringLiteral("z.txt"), 2, QStringLiteral("Falta --number N: el número del corte Z (entero mayor que cero)")},
+            {QStringLiteral("7"), QStringLiteral("z.txt"), 1, QStringLiteral("CORTE Z NO ENCONTRADO")},
+            {QStringLiteral("1"), QStringLiteral("z.xlsx"), 2,
+             QStringLiteral("El reporte \"z\" se escribe en PDF o en texto: use --out ARCHIVO.pdf o ARCHIVO.txt")},
+        };
+        for (const Bad& b : bad) {
+            error.clear();
+            QCOMPARE(runReportCommand({QStringLiteral("z"), QString(), QString(), fx.path(b.out), b.number}, error), b.rc);
+            QCOMPARE(error, b.message);
+            QVERIFY(!QFile::exists(fx.path(b.out)));
+        }
     }
 };
 

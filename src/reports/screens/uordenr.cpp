@@ -290,7 +290,12 @@ void TFRordenr::B12Click()
         return;
     if (!dialogs().Ask(QStringLiteral("Esta seguro que desea borrar esta orden ")))
         return;
-    deleteOrder(base(), m_model->at(r).number);
+    const QString number = m_model->at(r).number;
+    const QString reason = dialogs().AskText(QStringLiteral("Borrar orden"),
+                                             QStringLiteral("Escriba el motivo para borrar la orden %1:").arg(number));
+    if (reason.isNull())
+        return;
+    deleteOrder(base(), number, reason);
     FillList();
     GoToRow(qMin(r, m_model->rowCount() - 1));
 }
@@ -299,7 +304,11 @@ void TFRordenr::B11Click()
 {
     if (!dialogs().Ask(QStringLiteral("Esta seguro que desea borrar todas las órdenes de compra")))
         return;
-    deleteAllOrders(base());
+    const QString reason = dialogs().AskText(QStringLiteral("Borrar todas las órdenes"),
+                                             QStringLiteral("Escriba el motivo para borrar todas las órdenes:"));
+    if (reason.isNull())
+        return;
+    deleteAllOrders(base(), reason);
     FillList();
     GoToRow(0);
 }
