@@ -17,6 +17,7 @@ void wireApplication()
     wireReports();
     wireOrders();
     wireCash();
+    wirePrinting();
     // The first exit of each day leaves a checked copy of the database in
     // "Respaldos"; only a failed copy is told.
     setBackupFailureNotice([](const QString& text) { dialogs().Error(text); });

@@ -18,6 +18,7 @@ void wirePreferences();
 void wireReports();
 void wireOrders();
 void wireCash();
+void wirePrinting();
 
 void wirePeriphery();
 

@@ -52,6 +52,11 @@ struct FrameActions {
     std::function<void()> ShowAudit;
     // After each sign-in, once the sale screen is up.
     std::function<void()> SignedIn;
+    // The receipt printer: "Reimprimir último tiquete", "Imprimir tiquetes
+    // pendientes" and "Abrir cajón" (shown to the role "Administrador" only).
+    std::function<void()> ReprintLastReceipt;
+    std::function<void()> PrintPendingReceipts;
+    std::function<void()> OpenCashDrawer;
 };
 FrameActions& frameActions();
 
@@ -106,6 +111,7 @@ protected:
     QMenu* musuario;
     QAction* MenuItem21;
     QAction* MenuAuditoria;   // administrators only
+    QAction* MenuAbrirCajon;   // "Abrir cajón": administrators only
 
 private:
     void buildMenu();
