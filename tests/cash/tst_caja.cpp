@@ -9,6 +9,7 @@
 #include "cash/cash.h"
 #include "cash/screens/caja.h"
 #include "pos/placeorder.h"
+#include "printing/drawer.h"
 #include "reports/cash_reports.h"
 #include "reports/orders_ops.h"
 #include "store/config.h"
@@ -214,6 +215,24 @@ private Q_SLOTS:
         const CashFigures f = cashFigures(base(), next->id);
         QCOMPARE(f.salesCount + f.voidCount + f.cashIn + f.cashOut, qint64(0));
         QCOMPARE(f.expected, qint64(20000));
+    }
+
+    // The drawer opened without a sale is written in the audit trail and
+    // counted in the session's figures; a sale's opening is not.
+    void drawerOpeningsWithoutSale()
+    {
+        tk::Fixture fx;
+        cashShop(fx);
+        signIn("beto", "Administrador", "2");
+        const CashSession s = openCash(base(), QStringLiteral("1"), QStringLiteral("beto"), 0, QDateTime::currentDateTime());
+        const QDateTime now = QDateTime::currentDateTime();
+        recordDrawerOpening({DrawerOpening::Reason::Sale, QStringLiteral("1"), QStringLiteral("beto"), now});
+        recordDrawerOpening({DrawerOpening::Reason::Manual, QString(), QStringLiteral("beto"), now});
+        recordDrawerOpening({DrawerOpening::Reason::Test, QString(), QStringLiteral("beto"), now});
+        QCOMPARE(fx.rows(QStringLiteral("SELECT usuario, accion, motivo FROM auditoria WHERE accion = 'ABRIR CAJÓN SIN VENTA'")),
+                 (QList<QStringList>{{"beto", "ABRIR CAJÓN SIN VENTA", "Abrir cajón"},
+                                     {"beto", "ABRIR CAJÓN SIN VENTA", "Prueba de impresora"}}));
+        QCOMPARE(cashFigures(base(), s.id).drawerOpenings, qint64(2));
     }
 
     // A session left open since yesterday: announced at sign-in, closed only
