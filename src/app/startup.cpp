@@ -7,6 +7,7 @@
 #include "shell/screens/guard.h"
 #include "shell/screens/registry.h"
 #include "shell/screens/workscreen.h"
+#include "cash/audit.h"
 #include "pos/receiptticket.h"
 #include "reports/reportcli.h"
 #include "store/backup.h"
@@ -107,6 +108,14 @@ int runBackupCommand(const QString& command, const QString& file)
             say(QStringLiteral("Respaldo hecho y revisado: %1").arg(QDir::toNativeSeparators(file)));
         } else {
             const QString aside = restoreDatabase(file);
+            {
+                // The restored database records that it was put in place.
+                Tbase db;
+                migrateSchema(db);
+                Transaction t(db);
+                appendAudit(db, kAuditRestore, QStringLiteral("Respaldo %1").arg(QFileInfo(file).fileName()));
+                t.Commit();
+            }
             say(QStringLiteral("Respaldo restaurado: %1").arg(QDir::toNativeSeparators(file)));
             if (!aside.isEmpty())
                 say(QStringLiteral("La base de datos anterior quedó guardada en %1").arg(QDir::toNativeSeparators(aside)));
@@ -134,7 +143,8 @@ struct CommandLine {
     QCommandLineOption report{QStringLiteral("report"),
                               QStringLiteral("Escribe un reporte sin abrir ventanas (con --out): sales, cash, credit, "
                                              "best-sellers, products, recipes, menu, clients, barcodes, order (con --number), "
-                                             "weekly (la semana del día --from)."),
+                                             "weekly (la semana del día --from), z (el corte Z --number, en .pdf o .txt), "
+                                             "audit (la auditoría de --from a --to)."),
                               QStringLiteral("nombre")};
     QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Con --report: fecha inicial AAAA-MM-DD (por defecto la final)."),
                             QStringLiteral("fecha")};
@@ -143,7 +153,7 @@ struct CommandLine {
     QCommandLineOption out{QStringLiteral("out"),
                            QStringLiteral("Con --report: archivo de salida; el formato sigue la extensión (.pdf, .xlsx, .html, .csv)."),
                            QStringLiteral("archivo")};
-    QCommandLineOption number{QStringLiteral("number"), QStringLiteral("Con --report order: el número de la orden."),
+    QCommandLineOption number{QStringLiteral("number"), QStringLiteral("Con --report order: el número de la orden; con --report z: el número del corte."),
                               QStringLiteral("N")};
     QCommandLineOption backup{QStringLiteral("backup"),
                               QStringLiteral("Copia la base de datos en el archivo nuevo indicado y la revisa."),

@@ -1,4 +1,5 @@
 #include "exchange/exchange.h"
+#include "cash/audit.h"
 #include "store/regional.h"
 #include "store/errors.h"
 #include "store/paths.h"
@@ -574,6 +575,8 @@ ImportResult importBytes(Tbase& db, ExchangeTable t, const QByteArray& bytes, co
         }
         if (sales)
             settleOrderCounter(db, r.lines);
+        appendAudit(db, kAuditImport,
+                    QStringLiteral("Tabla %1: %2 líneas leídas, %3 filas agregadas").arg(s.table).arg(r.lines).arg(r.inserted));
         tx.Commit();
     } catch (const Error&) {
         // The rows before the failing line stay; the order counter still
@@ -581,6 +584,11 @@ ImportResult importBytes(Tbase& db, ExchangeTable t, const QByteArray& bytes, co
         try {
             if (sales && r.inserted > 0)
                 settleOrderCounter(db, counterBefore);
+            appendAudit(db, kAuditImport,
+                        QStringLiteral("Tabla %1: %2 filas agregadas, detenida en la línea %3")
+                            .arg(s.table)
+                            .arg(r.inserted)
+                            .arg(reader.line()));
             tx.Commit();
         } catch (...) {
         }

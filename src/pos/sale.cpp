@@ -1,4 +1,5 @@
 #include "pos/sale.h"
+#include "cash/cash.h"
 #include "inventory/period.h"
 #include "store/errors.h"
 #include "store/ubase.h"
@@ -146,6 +147,8 @@ QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::fu
             {orderNo, numberOrText(s.userId), s.clientCedula, s.date.toString(QStringLiteral("yyyy-MM-dd")),
              s.time.toString(QStringLiteral("HH:mm:ss")), s.discount, s.total, s.sub, s.iva, s.payment, s.paid,
              s.change});
+    if (s.cashSession > 0)
+        linkSaleToSession(db, orderNo, s.cashSession, s.appliedDiscount);
 
     for (const OrderLine& line : s.lines) {
         const ProductRef p = findProduct(db, line);

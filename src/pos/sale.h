@@ -69,6 +69,8 @@ struct SaleRecord {
     QList<OrderLine> lines;
     QString inventoryState; // inventario/controlinv when placing ("A": gastos follow)
     QString periodDate;     // inventario/fechainv when placing (the open period's day)
+    int appliedDiscount = 0;  // the discount the total got (subtotal less total)
+    qint64 cashSession = 0;   // the open cash session the sale belongs to; 0: none
 };
 
 struct RemainingStock {
@@ -80,7 +82,8 @@ struct RemainingStock {
 // row per line whose product exists (catalogue product: its id; custom
 // product kept in productotemp: "0" + its id), each recipe ingredient's stock
 // lowered, the open inventory's gastos rows (state "A"), the client's last
-// purchase date and the counter advance. Any failure rolls all of it back and
+// purchase date, the counter advance and, with a cash session, the sale's
+// place in it (refused when the session is closed). Any failure rolls all of it back and
 // propagates. Returns each consumed ingredient once, in the order first
 // consumed, with its stock after the sale. `lineDone` runs after each line.
 QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& sale, const std::function<void()>& lineDone = {});

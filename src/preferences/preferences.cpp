@@ -1,4 +1,5 @@
 #include "preferences/preferences.h"
+#include "cash/audit.h"
 #include "store/config.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -164,6 +165,12 @@ QStringList entryValues(const QList<IniEntry>& entries)
 
 void setOrderCounter(Tbase& db, qint64 start)
 {
+    const QVariant before = db.Scalar(QStringLiteral("SELECT idconsecutivo FROM consecutivo ORDER BY rowid LIMIT 1"));
+    if (before.isNull() || before.toLongLong() != start - 1)
+        appendAudit(db, kAuditCounter,
+                    QStringLiteral("Siguiente orden: %1 a %2")
+                        .arg(before.isNull() ? QStringLiteral("1") : QString::number(before.toLongLong() + 1))
+                        .arg(start));
     if (db.Scalar(QStringLiteral("SELECT 1 FROM consecutivo LIMIT 1")).isNull())
         db.Exec(QStringLiteral("INSERT INTO consecutivo VALUES (?)"), {start - 1});
     else

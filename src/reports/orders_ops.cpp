@@ -1,4 +1,6 @@
 #include "reports/orders_ops.h"
+#include "cash/audit.h"
+#include "cash/cash.h"
 #include "store/errors.h"
 #include "store/ubase.h"
 
@@ -395,6 +397,20 @@ std::unique_ptr<PrintGrid> buildOrderDocument(Tbase& db, qint64 n, const QString
 
 // ---------------------------------------------------------------- changes
 
+namespace {
+// One stored order as the audit trail names it.
+QString orderSummary(Tbase& db, const QVariant& n)
+{
+    const QList<Row> r = db.Select(QStringLiteral("SELECT cod, fecha, hora, cliente_cedula, pago, total FROM ventas WHERE cod = ?"), {n});
+    if (r.isEmpty())
+        return QString();
+    const Row& o = r.first();
+    return QStringLiteral("Orden %1 del %2 %3, cliente %4, %5, total %6")
+        .arg(storedValueText(o.at(0)), storedValueText(o.at(1)), storedValueText(o.at(2)), storedValueText(o.at(3)),
+             storedValueText(o.at(4)), moneyText(o.at(5).toLongLong()));
+}
+} // namespace
+
 ReopenedOrder reopenOrder(Tbase& db, const QString& number, const std::function<void(int)>& started,
                           const std::function<void()>& lineDone)
 {
@@ -449,24 +465,41 @@ ReopenedOrder reopenOrder(Tbase& db, const QString& number, const std::function<
         if (lineDone)
             lineDone();
     }
+    appendAudit(db, kAuditReopenOrder, orderSummary(db, n));
+    unlinkSale(db, n);
     db.Exec(QStringLiteral("DELETE FROM ventas WHERE cod = ?"), {n});
     db.Exec(QStringLiteral("DELETE FROM producto_has_ventas WHERE ventas_cod = ?"), {n});
     t.Commit();
     return o;
 }
 
-void deleteOrder(Tbase& db, const QString& number)
+void deleteOrder(Tbase& db, const QString& number, const QString& reason)
 {
+    checkReason(reason);
     const QVariant n = numberValue(number);
     Transaction t(db);
+    // An order already gone (deleted elsewhere) leaves nothing to record.
+    if (db.Scalar(QStringLiteral("SELECT 1 FROM ventas WHERE cod = ?"), {n}).isNull())
+        return;
+    appendAudit(db, kAuditDeleteOrder, orderSummary(db, n), reason);
+    recordVoids(db, n, reason);
     db.Exec(QStringLiteral("DELETE FROM ventas WHERE cod = ?"), {n});
     db.Exec(QStringLiteral("DELETE FROM producto_has_ventas WHERE ventas_cod = ?"), {n});
     t.Commit();
 }
 
-void deleteAllOrders(Tbase& db)
+void deleteAllOrders(Tbase& db, const QString& reason)
 {
+    checkReason(reason);
     Transaction t(db);
+    const QList<Row> all = db.Select(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(total), 0), MIN(cod), MAX(cod) FROM ventas"));
+    const Row& a = all.first();
+    appendAudit(db, kAuditDeleteAllOrders,
+                QStringLiteral("Órdenes: %1 (de la %2 a la %3), total %4")
+                    .arg(a.at(0).toLongLong())
+                    .arg(storedValueText(a.at(2)), storedValueText(a.at(3)), moneyText(a.at(1).toLongLong())),
+                reason);
+    recordVoids(db, QVariant(), reason);
     db.Exec(QStringLiteral("DELETE FROM ventas"));
     db.Exec(QStringLiteral("DELETE FROM producto_has_ventas"));
     t.Commit();

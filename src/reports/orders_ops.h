@@ -98,9 +98,12 @@ std::unique_ptr<PrintGrid> buildOrderDocument(Tbase& db, qint64 number, const QS
 ReopenedOrder reopenOrder(Tbase& db, const QString& number, const std::function<void(int lines)>& started = {},
                           const std::function<void()>& lineDone = {});
 
-// Deletes one order and its lines (stock is not given back), in one transaction.
-void deleteOrder(Tbase& db, const QString& number);
-// Deletes every order and every sale line.
-void deleteAllOrders(Tbase& db);
+// Deletes one order and its lines (stock is not given back), in one
+// transaction with its audit row and its place among the voids of the open
+// cash session. The reason is required (kMsgReasonNeeded); an order that is
+// not stored leaves everything as it was.
+void deleteOrder(Tbase& db, const QString& number, const QString& reason);
+// Deletes every order and every sale line, the same way.
+void deleteAllOrders(Tbase& db, const QString& reason);
 
 } // namespace trv

@@ -89,6 +89,10 @@ struct Config {
 
     // [impresora]
     PrinterConfig printer;
+
+    // [caja]
+    bool cashControl = false;   // control "SI": sales need an open cash session of this till
+    QString till;               // nombre: this till's name in the cash sessions ("1" when missing)
 };
 
 // The settings file of the working folder (FileError when it cannot be read).

@@ -33,6 +33,38 @@ const QList<SchemaStep>& schemaSteps()
           QStringLiteral("CREATE INDEX IF NOT EXISTS gastos_fecha ON gastos (fecha)"),
           QStringLiteral("CREATE INDEX IF NOT EXISTS debajas_ingrediente ON debajas (ingredientes_codingrediente, fecha)"),
           QStringLiteral("CREATE INDEX IF NOT EXISTS debajas_fecha ON debajas (fecha)")}},
+        {5, QStringLiteral("Sesiones de caja, cortes Z y auditoría"),
+         {
+             // One cash session of a till: opened with a float, closed once.
+             QStringLiteral("CREATE TABLE IF NOT EXISTS cajasesion ("
+                            "idsesion INTEGER PRIMARY KEY, caja TEXT NOT NULL, numero INTEGER NOT NULL, "
+                            "abrio TEXT NOT NULL, fechaabre TEXT NOT NULL, horaabre TEXT NOT NULL, "
+                            "base INTEGER NOT NULL, estado TEXT NOT NULL, cerro TEXT, fechacierre TEXT, "
+                            "horacierre TEXT, contado INTEGER)"),
+             // The session each sale was placed in, and the discount it got.
+             QStringLiteral("CREATE TABLE IF NOT EXISTS cajaventa ("
+                            "ventas_cod INTEGER PRIMARY KEY, idsesion INTEGER NOT NULL, descuento INTEGER NOT NULL)"),
+             // Cash put in ("I") or taken out ("R") of the drawer, with its reason.
+             QStringLiteral("CREATE TABLE IF NOT EXISTS cajamovimiento ("
+                            "idmovimiento INTEGER PRIMARY KEY, idsesion INTEGER NOT NULL, fecha TEXT NOT NULL, "
+                            "hora TEXT NOT NULL, usuario TEXT NOT NULL, tipo TEXT NOT NULL, valor INTEGER NOT NULL, "
+                            "motivo TEXT NOT NULL)"),
+             // Stored orders deleted, as they were, with who and why.
+             QStringLiteral("CREATE TABLE IF NOT EXISTS cajaanulada ("
+                            "idanulada INTEGER PRIMARY KEY, idsesion INTEGER, ventas_cod INTEGER NOT NULL, "
+                            "fechaventa TEXT, total INTEGER NOT NULL, pago TEXT, fecha TEXT NOT NULL, "
+                            "hora TEXT NOT NULL, usuario TEXT NOT NULL, motivo TEXT NOT NULL)"),
+             // The Z report of each closed session, whole, numbered in order.
+             QStringLiteral("CREATE TABLE IF NOT EXISTS cortez ("
+                            "numero INTEGER PRIMARY KEY, idsesion INTEGER NOT NULL UNIQUE, caja TEXT NOT NULL, "
+                            "fecha TEXT NOT NULL, hora TEXT NOT NULL, cerro TEXT NOT NULL, esperado INTEGER NOT NULL, "
+                            "contado INTEGER NOT NULL, diferencia INTEGER NOT NULL, datos TEXT NOT NULL)"),
+             // What was done and by whom; rows are only ever added.
+             QStringLiteral("CREATE TABLE IF NOT EXISTS auditoria ("
+                            "idauditoria INTEGER PRIMARY KEY, fecha TEXT NOT NULL, hora TEXT NOT NULL, "
+                            "usuario TEXT NOT NULL, accion TEXT NOT NULL, valores TEXT NOT NULL, "
+                            "motivo TEXT NOT NULL, idsesion INTEGER)"),
+         }},
     };
     return steps;
 }

@@ -402,12 +402,12 @@ private Q_SLOTS:
     {
         tk::Folder fx(true);
         ok::addOrders(fx);
-        deleteOrder(fx.db(), QStringLiteral("5"));
+        deleteOrder(fx.db(), QStringLiteral("5"), QStringLiteral("Pedido repetido"));
         QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(cod) FROM (SELECT cod FROM ventas ORDER BY cod)")), QStringLiteral("6,8"));
         QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(ventas_cod) FROM (SELECT ventas_cod FROM producto_has_ventas ORDER BY rowid)")), QStringLiteral("6,8"));
         QCOMPARE(ok::stock(fx, 1), QStringLiteral("60.0"));
         QCOMPARE(ok::stock(fx, 3), QStringLiteral("80.0"));
-        deleteAllOrders(fx.db());
+        deleteAllOrders(fx.db(), QStringLiteral("Fin del mes"));
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM ventas")), QStringLiteral("0"));
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM producto_has_ventas")), QStringLiteral("0"));
     }

@@ -156,7 +156,7 @@ void ReportExportTest::commandErrors_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown report") << "ventas" << "" << "" << "x.pdf" << 2
                                     << "Reporte desconocido \"ventas\"; los reportes son: sales, cash, credit, "
-                                       "best-sellers, products, recipes, menu, clients, barcodes, order, weekly";
+                                       "best-sellers, products, recipes, menu, clients, barcodes, order, weekly, z, audit";
     QTest::newRow("impossible date") << "sales" << "2026-02-30" << "2026-03-01" << "x.pdf" << 2
                                      << "Fecha no válida \"2026-02-30\": use AAAA-MM-DD";
     QTest::newRow("date with slashes") << "cash" << "2026-03-01" << "2026/03/10" << "x.pdf" << 2

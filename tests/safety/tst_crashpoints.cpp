@@ -15,9 +15,12 @@
 #include "testkit.h"
 #include "exchange/exchange.h"
 
+#include "cash/audit.h"
+#include "cash/cash.h"
 #include "catalogue/catalogue_ops.h"
 #include "inventory/period.h"
 #include "pos/placeorder.h"
+#include "reports/orders_ops.h"
 #include "store/backup.h"
 
 #include <QCoreApplication>
@@ -85,9 +88,26 @@ void runOperation(Tbase& db, const QString& op, int steps)
                     "900;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n"
                     "901;1;0;14/12/2026;10:05:00;0;2000;1724,14;275,86;Credito;2000;0\r\n"
                     "902;1;0;14/12/2026;10:10:00;0;3000;2586,21;413,79;Efectivo;5000;2000\r\n");
+    } else if (op == QLatin1String("caja")) {
+        // A sale of the open cash session.
+        SaleRecord sale = demoSale(db);
+        sale.cashSession = openCashSession(db, QStringLiteral("1"))->id;
+        registerSale(db, sale);
+    } else if (op == QLatin1String("cierre")) {
+        closeCash(db, openCashSession(db, QStringLiteral("1"))->id, QStringLiteral("admin"), true, 60000, {},
+                  QDateTime(QDate(2026, 12, 14), QTime(18, 0, 0)));
+    } else if (op == QLatin1String("eliminar")) {
+        const QString last = db.Scalar(QStringLiteral("SELECT max(cod) FROM ventas")).toString();
+        deleteOrder(db, last, QStringLiteral("Error al digitar"));
     } else {
         ::_exit(2);
     }
+}
+
+// The cash operations start with the cash open and one sale in it.
+bool cashOperation(const QString& op)
+{
+    return op == QLatin1String("caja") || op == QLatin1String("cierre") || op == QLatin1String("eliminar");
 }
 
 // The child: prog --crash-child DIR OP LIMIT STEPS JOURNAL
@@ -102,6 +122,8 @@ int childMain(int argc, char** argv)
     const int steps = atoi(argv[5]);
     const QString journal = QString::fromLatin1(argv[6]);
     crash::install();
+    // The audit rows of every run carry the same moment.
+    setAuditClock([] { return QDateTime(QDate(2026, 12, 14), QTime(18, 0, 0)); });
     try {
         auto* db = new Tbase(&app);
         const QString mode = db->Scalar(QStringLiteral("PRAGMA journal_mode = ") + journal).toString();
@@ -249,7 +271,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("journal");
         QTest::addColumn<QString>("op");
         for (const char* journal : {"wal", "delete"}) {
-            for (const char* op : {"venta", "baja", "abrir", "cerrar", "ajustes", "producto", "importacion"})
+            for (const char* op :
+                 {"venta", "baja", "abrir", "cerrar", "ajustes", "producto", "importacion", "caja", "cierre", "eliminar"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(journal), QLatin1String(op))))
                     << QString::fromLatin1(journal) << QString::fromLatin1(op);
         }
@@ -277,6 +300,13 @@ private Q_SLOTS:
             QCOMPARE(readConfig().inventoryState, QStringLiteral("C"));
             if (open)
                 QCOMPARE(openInventory(*db), kMsgOpened);
+            if (cashOperation(op)) {
+                const CashSession cash = openCash(*db, QStringLiteral("1"), QStringLiteral("admin"), 50000,
+                                                  QDateTime(QDate(2026, 12, 14), QTime(8, 0, 0)));
+                SaleRecord sale = demoSale(*db);
+                sale.cashSession = cash.id;
+                registerSale(*db, sale);
+            }
         }
         const QString start = root.filePath(QStringLiteral("inicio"));
         QVERIFY(QDir().mkpath(start + QStringLiteral("/BD")));

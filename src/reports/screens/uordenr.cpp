@@ -397,7 +397,11 @@ void TFRordenr::B12Click()
     if (!dialogs().Ask(QStringLiteral("Esta seguro que desea borrar esta orden ")))
         return;
     const qint64 number = *m_current;
-    deleteOrder(base(), QString::number(number));
+    const QString reason = dialogs().AskText(QStringLiteral("Borrar orden"),
+                                             QStringLiteral("Escriba el motivo para borrar la orden %1:").arg(number));
+    if (reason.isNull())
+        return;
+    deleteOrder(base(), QString::number(number), reason);
     // The list read again where the order was: the next order takes its
     // place, or the new last one when it was the last.
     const std::optional<qint64> next = orderAfter(base(), number);
@@ -415,7 +419,11 @@ void TFRordenr::B11Click()
 {
     if (!dialogs().Ask(QStringLiteral("Esta seguro que desea borrar todas las órdenes de compra")))
         return;
-    deleteAllOrders(base());
+    const QString reason = dialogs().AskText(QStringLiteral("Borrar todas las órdenes"),
+                                             QStringLiteral("Escriba el motivo para borrar todas las órdenes:"));
+    if (reason.isNull())
+        return;
+    deleteAllOrders(base(), reason);
     FillList();
     GoToRow(0);
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -59,6 +61,13 @@ bool QtDialogs::Ask(const QString& text)
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+QString QtDialogs::AskText(const QString& title, const QString& text)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parentWindow(), title, text, QLineEdit::Normal, QString(), &ok);
+    return ok ? (typed.isNull() ? QStringLiteral("") : typed) : QString();
 }
 
 QString QtDialogs::OpenFile(const QString& title, const QString& dir, const QString& filter)
@@ -127,6 +136,13 @@ bool ScriptedDialogs::Ask(const QString& text)
     record(QStringLiteral("ask"), text);
     const QVariant a = next();
     return a.isValid() && a.toBool();
+}
+
+QString ScriptedDialogs::AskText(const QString&, const QString& text)
+{
+    record(QStringLiteral("text"), text);
+    const QVariant a = next();
+    return a.isValid() ? (a.toString().isNull() ? QStringLiteral("") : a.toString()) : QString();
 }
 
 QString ScriptedDialogs::OpenFile(const QString& title, const QString&, const QString&)
