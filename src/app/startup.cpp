@@ -9,11 +9,13 @@
 #include "shell/screens/workscreen.h"
 #include "reports/reportcli.h"
 #include "store/backup.h"
+#include "store/filegroup.h"
 #include "store/paths.h"
 #include "store/schema.h"
 #include "store/setup.h"
 #include "store/ubase.h"
 #include "store/version.h"
+#include "store/worklock.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -23,6 +25,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstdio>
+#include <memory>
 
 namespace trv {
 
@@ -41,9 +44,13 @@ void Starter::createWindows()
 {
     // The login screen comes first and uses no database; then the data
     // module opens the connection.
-    auto* login = win<Tpuntodeventacategoria>();
     if (!Tbase::instancePtr())
         new Tbase(qApp);
+    // A save that a kill cut is finished (or its temporary files removed)
+    // before any window reads the settings.
+    if (base().Connected())
+        guarded([] { finishCutSaves(base()); });
+    auto* login = win<Tpuntodeventacategoria>();
     wireApplication();
     login->show();
     // A database that cannot serve is named once, now, with what to do.
@@ -249,6 +256,20 @@ int runProgram(int argc, char** argv)
         if (rc != 0)
             std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return rc;
+    }
+    // One program per working folder: a second copy (a double click too
+    // many) says so and brings nothing up; a restore waits for none either.
+    std::unique_ptr<WorkFolderLock> lock;
+    if (!parser.isSet(cl.backup)) {
+        lock = std::make_unique<WorkFolderLock>(workDir());
+        if (!lock->held()) {
+            std::fprintf(stderr, "%s\n", lock->refusal().toLocal8Bit().constData());
+            if (!cl.headless()) {
+                Starter::prepare(app);
+                dialogs().Error(lock->refusal());
+            }
+            return 3;
+        }
     }
     if (parser.isSet(cl.backup) || parser.isSet(cl.restore))
         return runBackupCommand(parser.isSet(cl.backup) ? QStringLiteral("backup") : QStringLiteral("restore"),
