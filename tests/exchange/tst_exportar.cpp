@@ -328,7 +328,7 @@ private Q_SLOTS:
                 "INSERT INTO cliente VALUES ('0', 'XXXXXXX', 'XXXXXXX', '########', 'XXXXXXXXXX', NULL, '', '');"
                 "INSERT INTO cliente VALUES ('77', 'Pérez, \"Toño\"', 'de la Peña; hijo', '-1', 'Cra 1 - 2', '2026-12-01', '', '');"
                 "INSERT INTO ingredientes VALUES (99, 'Ají-picante, \"extra\"', -0.75, '2026-12-01', '', 'CC');"
-                "INSERT INTO producto_has_ingredientes VALUES (1, 99, -0.125);"
+                "INSERT INTO producto_has_ingredientes VALUES (1, 99, 0.125);"
                 "INSERT INTO ventas VALUES (1, 1, '0', '2026-12-14', '10:30:05', 0, 8500, 7327.59, 1172.41, 'Efectivo', 10000, 1500);"
                 "INSERT INTO ventas VALUES (57, 2, '77', '2026-12-15', '18:00:00', -500, 6000, 6000, 0, 'Credito', 0, -6000);"
                 "INSERT INTO producto_has_ventas VALUES ('1', 1, 1);"

@@ -308,6 +308,8 @@ private Q_SLOTS:
             std::unique_ptr<Tbase> db(new Tbase);
             QCOMPARE(db->Scalar(QStringLiteral("PRAGMA journal_mode = ") + journal).toString(), journal);
             nextOrderNumber(*db);  // the counter row exists before the first sale
+            // The seller the imported sales name.
+            db->Exec(QStringLiteral("INSERT INTO usuario VALUES (1, 'Admin', 'admin', 'x', 'Administrador')"));
             // Sales and write-offs run with the inventory open, so that they
             // also write the period's rows.
             const bool open = op == QLatin1String("venta") || op == QLatin1String("baja") || op == QLatin1String("cerrar");
