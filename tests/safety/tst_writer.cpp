@@ -10,6 +10,7 @@
 #include "preferences/preferences.h"
 #include "reports/export.h"
 #include "reports/table.h"
+#include "store/backup.h"
 #include "store/filegroup.h"
 #include "store/safefile.h"
 #include "store/worklock.h"
@@ -294,6 +295,34 @@ private Q_SLOTS:
         }
         QCOMPARE(fx.fileBytes("reporte.csv"), QByteArray("viejo"));
         QCOMPARE(temporaries(fx.dir.path()), QStringList());
+    }
+
+    // A damaged page of the sales table is named at start, before a sale is
+    // stored into it.
+    void damagedSalesAreFoundAtStart()
+    {
+        tk::Folder fx(false, false);
+        QString sql = "BEGIN;";
+        for (int i = 1; i <= 400; ++i)
+            sql += QStringLiteral("INSERT INTO ventas (cod, usuario_idusuario, fecha, hora, total) VALUES (%1, 1, "
+                                  "'2026-12-14', '10:00:00', 1000);").arg(i);
+        fx.exec(sql + "COMMIT;");
+        const int page = fx.value("PRAGMA page_size").toInt();
+        // The last page: a leaf of the sales, filled last.
+        const int root = int(QFileInfo(fx.path("BD/comidas.sqlite")).size() / page);
+        QVERIFY(!QFileInfo::exists(fx.path("BD/comidas.sqlite-wal")) || QFileInfo(fx.path("BD/comidas.sqlite-wal")).size() == 0);
+        {
+            QFile db(fx.path("BD/comidas.sqlite"));
+            QVERIFY(db.open(QIODevice::ReadWrite));
+            QVERIFY(db.seek(qint64(root - 1) * page));
+            db.write(QByteArray(page, '\xff'));
+        }
+        new Tbase(qApp);
+        const QString message = databaseStartMessage(base());
+        QVERIFY2(message.startsWith(QStringLiteral("La base de datos BD/comidas.sqlite no se puede usar: el archivo %1 ")
+                                        .arg(fx.path("BD/comidas.sqlite"))),
+                 qPrintable(message));
+        QVERIFY2(message.contains("tiene páginas dañadas (SQLite: "), qPrintable(message));
     }
 
     // One program per working folder: a second one is refused with the
