@@ -11,11 +11,13 @@
 #include "pos/receiptticket.h"
 #include "reports/reportcli.h"
 #include "store/backup.h"
+#include "store/filegroup.h"
 #include "store/paths.h"
 #include "store/schema.h"
 #include "store/setup.h"
 #include "store/ubase.h"
 #include "store/version.h"
+#include "store/worklock.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,6 +28,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstdio>
+#include <memory>
 
 namespace trv {
 
@@ -76,9 +79,13 @@ void Starter::createWindows()
 {
     // The login screen comes first and uses no database; then the data
     // module opens the connection.
-    auto* login = win<Tpuntodeventacategoria>();
     if (!Tbase::instancePtr())
         new Tbase(qApp);
+    // A save that a kill cut is finished (or its temporary files removed)
+    // before any window reads the settings.
+    if (base().Connected())
+        guarded([] { finishCutSaves(base()); });
+    auto* login = win<Tpuntodeventacategoria>();
     wireApplication();
     login->show();
     // A database that cannot serve is named once, now, with what to do.
@@ -306,6 +313,20 @@ int runProgram(int argc, char** argv)
         const int rc = runReprintCommand(parser.value(cl.reprint), message);
         std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toLocal8Bit().constData());
         return rc;
+    }
+    // One program per working folder: a second copy (a double click too
+    // many) says so and brings nothing up; a restore waits for none either.
+    std::unique_ptr<WorkFolderLock> lock;
+    if (!parser.isSet(cl.backup)) {
+        lock = std::make_unique<WorkFolderLock>(workDir());
+        if (!lock->held()) {
+            std::fprintf(stderr, "%s\n", lock->refusal().toLocal8Bit().constData());
+            if (!cl.headless()) {
+                Starter::prepare(app);
+                dialogs().Error(lock->refusal());
+            }
+            return 3;
+        }
     }
     if (parser.isSet(cl.backup) || parser.isSet(cl.restore))
         return runBackupCommand(parser.isSet(cl.backup) ? QStringLiteral("backup") : QStringLiteral("restore"),

@@ -1,6 +1,7 @@
 #include "preferences/preferences.h"
 #include "cash/audit.h"
 #include "store/config.h"
+#include "store/filegroup.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/ubase.h"
@@ -100,6 +101,7 @@ public:
         m_content = iniWithValue(m_content, section, key, value);
     }
     const QList<IniEntry>& entries() const { return m_entries; }
+    const QByteArray& bytes() const { return m_content; }
 
 private:
     QByteArray m_content;
@@ -391,17 +393,20 @@ SaveResult savePreferences(Tbase& db, const Preferences& p)
         }
     }
 
-    // Everything is known to be savable: now write. The counter's change is
-    // kept only when the files and the settings are written too.
-    Transaction t(db);
-    if (start > 0)
-        setOrderCounter(db, start);
+    // Everything is known to be savable: now write, as one step with the
+    // counter (store/filegroup.h): the new files are written whole first, a
+    // full disk changes nothing; then the counter and the record of the files
+    // in one transaction; then the files are put in place.
+    FileGroupSave save(db);
     if (header)
-        writeFileAtomically(resolvePath(kHeaderFile), fileBytes(p.header));
+        save.add(resolvePath(kHeaderFile), fileBytes(p.header));
     if (footer)
-        writeFileAtomically(resolvePath(kFooterFile), fileBytes(p.footer));
-    iniWriteAll(ini.entries());
-    t.Commit();
+        save.add(resolvePath(kFooterFile), fileBytes(p.footer));
+    save.add(iniPath(), ini.bytes());
+    save.commit([&] {
+        if (start > 0)
+            setOrderCounter(db, start);
+    });
     return result;
 }
 

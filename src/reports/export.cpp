@@ -1,75 +1,37 @@
 #include "reports/export.h"
 #include "store/errors.h"
+#include "store/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryFile>
-#include <filesystem>
 #include <xlsxwriter.h>
 
 namespace trv {
 
 namespace {
 
-// A file written under a temporary name next to its target and renamed over
-// it by commit(); removed when the writer fails.
-class PendingFile {
+// The target's folder must exist and the name must not be a folder; the
+// file is then written by the program's one writer (store/safefile.h).
+class ReportFile : public PendingFile {
 public:
-    explicit PendingFile(const QString& target) : m_target(QFileInfo(target).absoluteFilePath())
+    explicit ReportFile(const QString& target) : PendingFile(checked(target)) {}
+    QString path() const { return tempPath(); }
+    QString shownTarget() const { return QDir::toNativeSeparators(target()); }
+
+private:
+    static QString checked(const QString& target)
     {
-        const QFileInfo fi(m_target);
+        const QFileInfo fi(QFileInfo(target).absoluteFilePath());
         if (!fi.absoluteDir().exists())
             throw FileError(QStringLiteral("No existe la carpeta \"%1\"").arg(QDir::toNativeSeparators(fi.absolutePath())));
         if (fi.isDir())
-            throw FileError(QStringLiteral("\"%1\" es una carpeta").arg(QDir::toNativeSeparators(m_target)));
-        QTemporaryFile tf(fi.absolutePath() + QStringLiteral("/.") + fi.completeBaseName()
-                          + QStringLiteral("-XXXXXX.") + fi.suffix());
-        tf.setAutoRemove(false);
-        if (!tf.open())
-            throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(m_target), tf.errorString()));
-        m_temp = tf.fileName();
-        tf.close();
+            throw FileError(QStringLiteral("\"%1\" es una carpeta").arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
+        return target;
     }
-    ~PendingFile()
-    {
-        if (!m_done)
-            QFile::remove(m_temp);
-    }
-    const QString& path() const { return m_temp; }
-    QString target() const { return QDir::toNativeSeparators(m_target); }
-    void commit()
-    {
-        // The temporary file was private to its owner; the result is an
-        // ordinary file.
-        QFile::setPermissions(m_temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                          | QFileDevice::ReadOther);
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(m_temp).toStdString(), QFile::encodeName(m_target).toStdString(), ec);
-        if (ec)
-            throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\": %2")
-                                .arg(target(), QString::fromLocal8Bit(ec.message().c_str())));
-        m_done = true;
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-private:
-    QString m_target;
-    QString m_temp;
-    bool m_done = false;
 };
-
-void writeText(PendingFile& pf, const QByteArray& bytes)
-{
-    QFile f(pf.path());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
-        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\": %2").arg(pf.target(), f.errorString()));
-    f.close();
-}
 
 int columnCount(const TableSource& t)
 {
@@ -100,7 +62,7 @@ void paintDocument(PagedDocument& doc, QPagedPaintDevice& device, int dpi, int f
 
 void writePdf(PagedDocument& doc, const QString& file)
 {
-    PendingFile pf(file);
+    ReportFile pf(file);
     {
         constexpr int kDpi = 300;
         QPdfWriter w(pf.path());
@@ -110,20 +72,27 @@ void writePdf(PagedDocument& doc, const QString& file)
         w.setTitle(doc.title());
         paintDocument(doc, w, kDpi);
     }
-    if (QFileInfo(pf.path()).size() == 0)
-        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\"").arg(pf.target()));
+    // A writer that lost bytes on the way (a full disk) leaves a file
+    // without its end mark.
+    QFile written(pf.path());
+    const qint64 size = written.size();
+    bool whole = size > 0 && written.open(QIODevice::ReadOnly) && written.seek(std::max<qint64>(0, size - 1024));
+    whole = whole && written.read(1024).contains("%%EOF");
+    written.close();
+    if (!whole)
+        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\"").arg(pf.shownTarget()));
     pf.commit();
 }
 
 void writeXlsx(const TableSource& table, const QString& file)
 {
-    PendingFile pf(file);
+    ReportFile pf(file);
     const QByteArray path = QFile::encodeName(pf.path());
     lxw_workbook_options opts{};
     opts.constant_memory = LXW_TRUE;   // rows go straight to disk: large reports stay small in memory
     lxw_workbook* wb = workbook_new_opt(path.constData(), &opts);
     if (!wb)
-        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\"").arg(pf.target()));
+        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\"").arg(pf.shownTarget()));
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Reporte");
     lxw_format* boldFmt = workbook_add_format(wb);
     format_set_bold(boldFmt);
@@ -157,13 +126,13 @@ void writeXlsx(const TableSource& table, const QString& file)
         err = closed;
     if (err != LXW_NO_ERROR)
         throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\": %2")
-                            .arg(pf.target(), QString::fromUtf8(lxw_strerror(err))));
+                            .arg(pf.shownTarget(), QString::fromUtf8(lxw_strerror(err))));
     pf.commit();
 }
 
 void writeHtml(const TableSource& table, const QString& file)
 {
-    PendingFile pf(file);
+    ReportFile pf(file);
     const int n = columnCount(table);
     const QString title = table.tableTitle().toHtmlEscaped();
     QString out;
@@ -197,13 +166,13 @@ void writeHtml(const TableSource& table, const QString& file)
         out += QStringLiteral("</tr>\n");
     });
     out += QStringLiteral("</table>\n</body>\n</html>\n");
-    writeText(pf, out.toUtf8());
+    pf.write(out.toUtf8());
     pf.commit();
 }
 
 void writeCsv(const TableSource& table, const QString& file)
 {
-    PendingFile pf(file);
+    ReportFile pf(file);
     QString out = QString(QChar(0xFEFF));   // byte-order mark: spreadsheets then read the accents right
     table.forEachTableRow([&](const TableRow& r) {
         QStringList cells;
@@ -216,7 +185,7 @@ void writeCsv(const TableSource& table, const QString& file)
         }
         out += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     });
-    writeText(pf, out.toUtf8());
+    pf.write(out.toUtf8());
     pf.commit();
 }
 

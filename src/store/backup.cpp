@@ -276,6 +276,13 @@ QString databaseStartMessage(Tbase& db)
     } else {
         try {
             problem = QFileInfo(path).size() == 0 ? QStringLiteral("está vacío") : schemaProblem(db);
+            // A damaged page (of the sales, say) is found before a sale is
+            // stored into it: SQLite's quick check reads every page once.
+            if (problem.isEmpty()) {
+                const QString check = db.Scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+                if (check != QLatin1String("ok"))
+                    problem = QStringLiteral("tiene páginas dañadas") + sqliteDetail(check);
+            }
         } catch (const DbError& e) {
             problem = notADatabase(e.text().section(QStringLiteral("Detalle de SQLite: "), -1));
         }
