@@ -91,17 +91,18 @@ void sqlLower(sqlite3_context* ctx, int, sqlite3_value** argv)
 QList<uint> foldedChars(const QString& s)
 {
     const QList<uint> decomposed = s.toCaseFolded().normalized(QString::NormalizationForm_D).toUcs4();
-    QList<uint> kept;
+    QString kept;
     kept.reserve(decomposed.size());
+    uint last = 0;
     for (const uint c : decomposed) {
-        const bool tildeOfN = c == 0x0303 && !kept.isEmpty() && kept.back() == 'n';
+        const bool tildeOfN = c == 0x0303 && last == 'n';
         if (QChar::category(char32_t(c)) == QChar::Mark_NonSpacing && !tildeOfN)
             continue;
-        kept.push_back(c);
+        const char32_t ch = c;
+        kept += QString::fromUcs4(&ch, 1);
+        last = c;
     }
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size())
-        .normalized(QString::NormalizationForm_C)
-        .toUcs4();
+    return kept.normalized(QString::NormalizationForm_C).toUcs4();
 }
 
 // Whether text[t..] matches pattern[p..]: '%' any run of characters, '_' one

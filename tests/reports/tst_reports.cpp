@@ -403,7 +403,8 @@ void ReportsTest::drawnTextMatchesReference()
     QFETCH(QString, name);
     tk::Folder& fx = shop();
     auto doc = reportByName(fx.db(), name, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
-    const QString pdf = fx.path(name + QStringLiteral(".pdf"));
+    const QString pdf = qEnvironmentVariableIsSet("TRV_KEEP_PDF") ? qEnvironmentVariable("TRV_KEEP_PDF") + QLatin1Char('/') + name + QStringLiteral(".pdf")
+                                                                  : fx.path(name + QStringLiteral(".pdf"));
     writePdf(*doc, pdf);
     const QString got = rk::joinedPages(rk::pdfPages(pdf));
     const QString ref = rk::referenceDir() + name + QStringLiteral(".txt");
