@@ -153,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(help.startsWith(QStringLiteral("Uso: trivanta [opciones]\n")));
         for (const char* opt : {"-h, --help", "-v, --version", "--setup <carpeta>", "--demo", "--workdir <carpeta>", "--report <nombre>",
                                 "--from <fecha>", "--to <fecha>", "--out <archivo>", "--number <N>",
-                                "--backup <archivo>", "--restore <archivo>"})
+                                "--backup <archivo>", "--restore <archivo>", "--reprint <N>"})
             QVERIFY2(help.contains(QLatin1String(opt)), opt);
     }
 
