@@ -333,7 +333,7 @@ std::unique_ptr<PrintGrid> buildOrderDocument(Tbase& db, qint64 n, const QString
     };
     spanRow(0);
     g->setCell(0, 2, QStringLiteral("ORDEN DE COMPRA"));
-    setRow(1, {QStringLiteral("Orden de compra Nº"), {}, QStringLiteral("Fechaº"), {}, QStringLiteral("Hora"), {}});
+    setRow(1, {QStringLiteral("Orden de compra Nº"), {}, QStringLiteral("Fecha"), {}, QStringLiteral("Hora"), {}});
     setRow(2, {QStringLiteral("CC"), {}, QStringLiteral("Nombre"), {}, QStringLiteral("Apellido"), {}});
     setRow(3, {QStringLiteral("Tel"), {}, QStringLiteral("Dir"), {}, QStringLiteral("Ultima Compra"), {}});
     spanRow(4);
@@ -347,13 +347,16 @@ std::unique_ptr<PrintGrid> buildOrderDocument(Tbase& db, qint64 n, const QString
     // deleted since, which leaves their cells empty but keeps the rest.
     const QList<Row> sale = db.Select(
         QStringLiteral("SELECT A.cod, A.fecha, A.hora, A.total, A.cliente_cedula, A.sub, A.IVA, A.pago, A.pagado, A.cambio, "
-                       "(SELECT E.nombre FROM usuario AS E WHERE E.idusuario = A.usuario_idusuario ORDER BY E.rowid LIMIT 1) "
+                       "(SELECT E.nombre FROM usuario AS E WHERE E.idusuario = A.usuario_idusuario ORDER BY E.rowid LIMIT 1), "
+                       "A.descuento "
                        "FROM ventas AS A WHERE A.cod = ?"),
         {n});
     QStringList closing[4] = {{QStringLiteral("Vendedor:"), {}, {}, QStringLiteral("Frm Pago:"), {}},
                               {QStringLiteral("Sub Total:"), {}, {}, QStringLiteral("IVA:"), {}},
                               {QStringLiteral("Pagado"), {}, {}, QStringLiteral("Cambio:"), {}},
-                              {QStringLiteral("Total:"), {}}};
+                              {QStringLiteral("Total:"), {}, {}, QStringLiteral("Descuento:"), {}}};
+    // Amounts to the peso; the stored values keep their decimals.
+    auto pesos = [](const QVariant& v) { return applyMask(storedValueText(v), QStringLiteral("0")); };
     if (!sale.isEmpty()) {
         const Row& s = sale.first();
         g->setCell(1, 1, storedValueText(s.at(0)));
@@ -384,11 +387,12 @@ std::unique_ptr<PrintGrid> buildOrderDocument(Tbase& db, qint64 n, const QString
         }
         closing[0][1] = storedValueText(s.at(10));
         closing[0][4] = storedValueText(s.at(7));
-        closing[1][1] = storedValueText(s.at(5));
-        closing[1][4] = storedValueText(s.at(6));
-        closing[2][1] = storedValueText(s.at(8));
-        closing[2][4] = storedValueText(s.at(9));
-        closing[3][1] = storedValueText(s.at(3));
+        closing[1][1] = pesos(s.at(5));
+        closing[1][4] = pesos(s.at(6));
+        closing[2][1] = pesos(s.at(8));
+        closing[2][4] = pesos(s.at(9));
+        closing[3][1] = pesos(s.at(3));
+        closing[3][4] = pesos(s.at(11));
     }
     for (const QStringList& cells : closing)
         setRow(g->addRow(), cells);

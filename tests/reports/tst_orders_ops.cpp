@@ -263,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(g->fixedRows(), 0);
         const QList<QStringList> expected = {
             {"", "", "ORDEN DE COMPRA", "", "", ""},
-            {"Orden de compra Nº", "5", "Fechaº", "2026-03-02", "Hora", "10:15:00"},
+            {"Orden de compra Nº", "5", "Fecha", "2026-03-02", "Hora", "10:15:00"},
             {"CC", "1020304050", "Nombre", "Laura", "Apellido", "Gómez"},
             {"Tel", "3105550101", "Dir", "Calle 45 # 12-30", "Ultima Compra", "2026-03-02"},
             {"", "", "PRODUCTOS", "", "", ""},
@@ -273,7 +273,7 @@ private Q_SLOTS:
             {"Vendedor:", "Ana Cajera", "", "Frm Pago:", "Efectivo", ""},
             {"Sub Total:", "26880", "", "IVA:", "5120", ""},
             {"Pagado", "35000", "", "Cambio:", "3000", ""},
-            {"Total:", "32000", "", "", "", ""},
+            {"Total:", "32000", "", "Descuento:", "0", ""},
         };
         QCOMPARE(cells(*g), expected);
         // Rows 0, 4, 5 and the product rows merge columns 0-1, 2-3 and 4-5;
@@ -291,14 +291,37 @@ private Q_SLOTS:
         QCOMPARE(g->columnWidth(0), g->columnWidth(5));
     }
 
-    void documentShowsRealValuesWithDecimalComma()
+    void documentShowsMoneyInWholePesos()
     {
         tk::Folder fx(true);
         ok::addOrders(fx);
         const auto g = buildOrderDocument(fx.db(), 6);
         QCOMPARE(g->rowTexts(6), (QStringList{"Gaseosa", "", "3000", "", "3", ""}));
         QCOMPARE(g->rowTexts(7), (QStringList{"Vendedor:", "Ana Cajera", "", "Frm Pago:", "Credito", ""}));
-        QCOMPARE(g->rowTexts(8), (QStringList{"Sub Total:", "1036,56", "", "IVA:", "197,44", ""}));
+        QCOMPARE(g->rowTexts(8), (QStringList{"Sub Total:", "1037", "", "IVA:", "197", ""}));
+        // The stored values keep their decimals.
+        QCOMPARE(fx.value("SELECT sub || ' ' || IVA FROM ventas WHERE cod = 6"), QStringLiteral("1036.56 197.44"));
+    }
+
+    void documentPrintsItsDateAndDiscount()
+    {
+        tk::Folder fx(true);
+        ok::addOrders(fx);
+        fx.exec(QStringLiteral("INSERT INTO ventas VALUES (9, 1, '0', '2026-03-04', '11:00:00', 2000, 7020, "
+                               "6051.724137931035, 968.2758620689647, 'Efectivo', 10000, 2980)"));
+        fx.exec(QStringLiteral("INSERT INTO producto_has_ventas SELECT producto_idproducto, 9, 1 FROM producto_has_ventas "
+                               "WHERE ventas_cod = 8"));
+        const auto g = buildOrderDocument(fx.db(), 9, QStringLiteral("REPORTE ORDEN DE COMPRA"), loadReportLogo());
+        QCOMPARE(g->rowTexts(8), (QStringList{"Sub Total:", "6052", "", "IVA:", "968", ""}));
+        QCOMPARE(g->rowTexts(10), (QStringList{"Total:", "7020", "", "Descuento:", "2000", ""}));
+        const QString file = fx.path(QStringLiteral("orden9.pdf"));
+        writePdf(*g, file);
+        const QString text = pdfText(file);
+        QVERIFY2(text.contains(QStringLiteral("Fecha")) && !text.contains(QStringLiteral("Fechaº")), qPrintable(text));
+        for (const char* s : {"2026-03-04", "6052", "968", "Descuento:", "2000", "7020"})
+            QVERIFY2(text.contains(QString::fromUtf8(s)), s);
+        QVERIFY(!text.contains(QStringLiteral("6051,7")));
+        QVERIFY(!text.contains(QStringLiteral("968,2")));
     }
 
     void documentOfAnOrderWhoseClientAndSellerAreGone()
@@ -307,11 +330,11 @@ private Q_SLOTS:
         tk::Folder fx(true);
         ok::addOrders(fx);
         const auto g = buildOrderDocument(fx.db(), 8);
-        QCOMPARE(g->rowTexts(1), (QStringList{"Orden de compra Nº", "8", "Fechaº", "2026-03-02", "Hora", "20:00:00"}));
+        QCOMPARE(g->rowTexts(1), (QStringList{"Orden de compra Nº", "8", "Fecha", "2026-03-02", "Hora", "20:00:00"}));
         QCOMPARE(g->rowTexts(2), (QStringList{"CC", "0", "Nombre", "", "Apellido", ""}));
         QCOMPARE(g->rowTexts(6), (QStringList{"Perro especial", "", "9000", "", "1", ""}));
         QCOMPARE(g->rowTexts(7), (QStringList{"Vendedor:", "", "", "Frm Pago:", "Efectivo", ""}));
-        QCOMPARE(g->rowTexts(10), (QStringList{"Total:", "9000", "", "", "", ""}));
+        QCOMPARE(g->rowTexts(10), (QStringList{"Total:", "9000", "", "Descuento:", "0", ""}));
     }
 
     void documentPrintsToPdf()
