@@ -22,6 +22,7 @@
 #include "shell/screens/wiring.h"
 #include "shell/screens/workscreen.h"
 #include "store/paths.h"
+#include "messagetexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +77,10 @@ public:
         sale->AddProductLine(QStringLiteral("Hamburguesa sencilla"), 2);
         sale->AddProductLine(QStringLiteral("Gaseosa"), 1);
         show(QStringLiteral("venta"), sale);
+        // The change in large figures, as the amount paid is typed.
+        sale->E3->setText(QStringLiteral("50000"));
+        show(QStringLiteral("venta_cambio"), sale);
+        sale->E3->clear();
 
         // The sale screen's own windows.
         if (sale->LV1->count() > 0) {
@@ -97,6 +102,8 @@ public:
             n->NoteRemaining(QStringLiteral("Pan hamburguesa"), 58);
             n->NoteRemaining(QStringLiteral("Carne de res"), 38);
             n->NoteRemaining(QStringLiteral("Gaseosa 350 ml"), 47);
+            n->NoteRemaining(QStringLiteral("Queso"), 8);     // a warning
+            n->NoteRemaining(QStringLiteral("Lechuga"), 2);   // an alert
             n->ShowRemaining();
         });
 
@@ -123,6 +130,17 @@ public:
         open(QStringLiteral("mensaje_informacion"), [&real] { real.Info(QStringLiteral("USUARIO REGISTRADO")); });
         open(QStringLiteral("mensaje_pregunta"), [&real] { real.Ask(QStringLiteral("¿Desea cerrar Trivanta?")); });
         open(QStringLiteral("mensaje_error"), [&real] { real.Error(QStringLiteral("NO SE PUEDE ELIMINAR USTED MISMO")); });
+        // And with the longest texts the program has.
+        const QStringList texts = trvmsg::messageTexts(QStringLiteral(TRV_SOURCE_DIR));
+        QStringList questions;
+        for (const QString& t : texts) {
+            if (t.contains(QLatin1Char('?')) || t.contains(QLatin1String("seguro"), Qt::CaseInsensitive))
+                questions << t;
+        }
+        const QString longest = trvmsg::longest(texts);
+        open(QStringLiteral("mensaje_informacion_largo"), [&] { real.Info(longest); });
+        open(QStringLiteral("mensaje_pregunta_larga"), [&] { real.Ask(trvmsg::longest(questions)); });
+        open(QStringLiteral("mensaje_error_largo"), [&] { real.Error(longest); });
 
         // The list screens by their tab buttons, and their own windows.
         TWorkScreen* from = sale;

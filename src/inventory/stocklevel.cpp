@@ -1,6 +1,7 @@
 #include "inventory/stocklevel.h"
 #include "store/config.h"
 #include "store/errors.h"
+#include "store/regional.h"
 
 #include <cmath>
 
@@ -37,6 +38,16 @@ StockThresholds stockThresholds(const Config& config)
     readInto(t.warningMin, config.warningMin);
     readInto(t.alertMax, config.alertMax);
     return t;
+}
+
+QString warningLegend(const StockThresholds& t)
+{
+    return QStringLiteral("Advertencia: de %1 a %2").arg(decimalText(t.warningMin), decimalText(t.warningMax));
+}
+
+QString alertLegend(const StockThresholds& t)
+{
+    return QStringLiteral("Alerta: %1 o menos").arg(decimalText(t.alertMax));
 }
 
 } // namespace trv

@@ -24,4 +24,9 @@ StockLevel stockLevel(double quantity, const StockThresholds& t);
 // and 4).
 StockThresholds stockThresholds(const Config& config);
 
+// The legend of the stock colours: "Advertencia: de 5 a 20" and
+// "Alerta: 4 o menos".
+QString warningLegend(const StockThresholds& t);
+QString alertLegend(const StockThresholds& t);
+
 } // namespace trv

@@ -255,6 +255,7 @@ Preferences loadPreferences()
     p.regime = c.commonRegime() ? Preferences::Regime::Common : Preferences::Regime::Simplified;
     p.askClient = isYes(c.client);
     p.askPrint = c.askPrint;
+    p.oneTapOpens = c.oneTapOpens;
     p.icons = c.icons == QLatin1String("iconos.txt") ? Preferences::Icons::WithName : Preferences::Icons::WithoutName;
     p.warningMax = c.warningMax;
     p.warningMin = c.warningMin;
@@ -324,6 +325,7 @@ SaveResult savePreferences(Tbase& db, const Preferences& p)
         ini.set(g, QStringLiteral("imagen"), QStringLiteral("reporte.png"));
     ini.set(g, QStringLiteral("cliente"), yesNo(p.askClient));
     ini.set(g, QStringLiteral("impresion"), yesNo(p.askPrint));
+    ini.set(g, QStringLiteral("untoque"), yesNo(p.oneTapOpens));
     if (p.icons == Preferences::Icons::WithName)
         ini.set(g, QStringLiteral("icono"), QStringLiteral("iconos.txt"));
     else if (p.icons == Preferences::Icons::WithoutName)

@@ -39,6 +39,7 @@ struct Preferences {
     bool logoChosen = false;      // a picture was chosen with "Examinar" in this process
     bool askClient = false;       // general/cliente
     bool askPrint = false;        // general/impresion
+    bool oneTapOpens = false;     // general/untoque
     Icons icons = Icons::None;
     QString header;               // "config-cab.qlx", one printed line per line
     QString footer;               // "config-pie.qlx"

@@ -309,6 +309,7 @@ Config configFromBytes(const QByteArray& content, bool exists)
     c.exists = exists;
     c.client = read("general", "cliente");
     c.askPrint = yes("general", "impresion");
+    c.oneTapOpens = yes("general", "untoque");
     c.icons = read("general", "icono");
 
     c.prefix = read("facturacion", "pre");

@@ -49,6 +49,7 @@ struct Config {
     QString client;             // cliente: "NO" sells to the generic client without asking
     bool askPrint = false;      // impresion "SI": offer to print the receipt after a sale
     QString icons;              // icono: "iconos.txt" or "iconos2.txt"
+    bool oneTapOpens = false;   // untoque "SI": one tap on a category opens it (touch screens)
 
     // [facturacion]
     QString prefix;             // pre: printed before the ticket number

@@ -93,7 +93,13 @@ private Q_SLOTS:
             QVERIFY2(b, qPrintable(names.at(i)));
             QCOMPARE(b->toolTip(), hints.at(i));
             QVERIFY2(!b->icon().isNull(), qPrintable(names.at(i)));
-            QVERIFY2(b->text().isEmpty(), qPrintable(names.at(i)));
+            // The delete buttons name what they do beside their icon.
+            if (names.at(i) == others.at(1))
+                QCOMPARE(b->text(), QStringLiteral("Borrar"));
+            else if (names.at(i) == others.at(2))
+                QCOMPARE(b->text(), QStringLiteral("Borrar todos"));
+            else
+                QVERIFY2(b->text().isEmpty(), qPrintable(names.at(i)));
             QVERIFY(b->minimumWidth() >= 44 && b->minimumHeight() >= 36);
         }
 

@@ -421,9 +421,8 @@ void TFinventario::updateLegend()
 {
     m_model->refreshThresholds();
     const StockThresholds& t = m_model->thresholds();
-    m_legendWarning->setText(
-        QStringLiteral("Advertencia: de %1 a %2").arg(decimalText(t.warningMin), decimalText(t.warningMax)));
-    m_legendAlert->setText(QStringLiteral("Alerta: %1 o menos").arg(decimalText(t.alertMax)));
+    m_legendWarning->setText(warningLegend(t));
+    m_legendAlert->setText(alertLegend(t));
 }
 
 void TFinventario::ApplyRoleRule()

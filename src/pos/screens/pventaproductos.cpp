@@ -148,20 +148,25 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     SG1->horizontalHeader()->setMinimumSectionSize(90);
     SG1->verticalHeader()->setDefaultSectionSize(36);
     SG1->installEventFilter(this);
-    rv->addWidget(SG1, 1);
 
     SG2 = new QTableWidget(1, 2, BGRAShape1);
     SG2->setObjectName(QStringLiteral("SG2"));
     SG2->setVisible(false);
 
+    // The line's buttons beside the grid, so that the grid keeps its height
+    // for the lines.
     auto* lineRow = new QHBoxLayout;
+    auto* lineButtons = new QVBoxLayout;
     BGRAButton14 = button(BGRAShape1, "BGRAButton14", QStringLiteral("+"), QStringLiteral("Reestablecer"));
     BGRAButton13 = button(BGRAShape1, "BGRAButton13", QStringLiteral("-"), QStringLiteral("Reestablecer"));
     BGRAButton3 = button(BGRAShape1, "BGRAButton3", QStringLiteral("Quitar"), QStringLiteral("Quitar producto"));
-    lineRow->addWidget(BGRAButton14, 1);
-    lineRow->addWidget(BGRAButton13, 1);
-    lineRow->addWidget(BGRAButton3, 2);
-    rv->addLayout(lineRow);
+    lineButtons->addWidget(BGRAButton14);
+    lineButtons->addWidget(BGRAButton13);
+    lineButtons->addWidget(BGRAButton3);
+    lineButtons->addStretch(1);
+    lineRow->addWidget(SG1, 1);
+    lineRow->addLayout(lineButtons);
+    rv->addLayout(lineRow, 1);
 
     auto* money = new QGridLayout;
     E1 = moneyBox(BGRAShape1, "E1", QStringLiteral("Descuento"));
@@ -175,9 +180,15 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
         digitsOnly(e);
         e->setMaxLength(9);
     }
-    const QString captions[3] = {QStringLiteral("Descuento"), QStringLiteral("Total"), QStringLiteral("V. pagado")};
-    QLineEdit* boxes[3] = {E1, E2, E3};
-    for (int i = 0; i < 3; ++i) {
+    ECambio = moneyBox(BGRAShape1, "ECambio", QStringLiteral("Cambio para el cliente"));
+    ECambio->setReadOnly(true);
+    ECambio->setFocusPolicy(Qt::NoFocus);
+    ECambio->setProperty("total", true);
+    // What is typed first, then the two figures the cashier reads out.
+    const QString captions[4] = {QStringLiteral("Descuento"), QStringLiteral("V. pagado"), QStringLiteral("Total"),
+                                 QStringLiteral("Cambio")};
+    QLineEdit* boxes[4] = {E1, E3, E2, ECambio};
+    for (int i = 0; i < 4; ++i) {
         auto* l = new QLabel(captions[i], BGRAShape1);
         l->setObjectName(QStringLiteral("Label%1").arg(captions[i]).remove(QLatin1Char(' ')).remove(QLatin1Char('.')));
         money->addWidget(l, 0, i);
@@ -189,6 +200,7 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     RadioGroup_formadepago = new QGroupBox(QStringLiteral("Forma de pago"), BGRAShape1);
     RadioGroup_formadepago->setObjectName(QStringLiteral("RadioGroup_formadepago"));
     auto* rg = new QHBoxLayout(RadioGroup_formadepago);
+    rg->setContentsMargins(8, 0, 8, 0);
     RB1 = new QRadioButton(QStringLiteral("Efectivo"), RadioGroup_formadepago);
     RB1->setObjectName(QStringLiteral("RB1"));
     RB2 = new QRadioButton(QStringLiteral("Credito"), RadioGroup_formadepago);
@@ -210,6 +222,11 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
 
     // ---- events
     on(LV1, &QListWidget::itemDoubleClicked, this, [this] { LV1DblClick(); });
+    // On a touch screen one tap may open the category (a preference).
+    on(LV1, &QListWidget::itemClicked, this, [this] {
+        if (readConfig().oneTapOpens)
+            LV1DblClick();
+    });
     on(editbuscar, &QLineEdit::returnPressed, this, [this] { editbuscarKeyPress(); });
     on(BGRAButton11, &QPushButton::clicked, this, [this] { editbuscar->clear(); });
     on(BGRAButton14, &QPushButton::clicked, this, [this] {
@@ -286,6 +303,8 @@ void Tpuntodeventaproductos::StartSaleScreen(int tag, const QString& title)
     m_order.clientChosen = false;
     m_order.clientCedula = QStringLiteral("0");
     clearLines();
+    m_lastSaleChange.reset();
+    ECambio->clear();
     RB1->setChecked(true);
     b2->setProperty("tag", tag);
     m_totals.subtotal = 0;
@@ -555,6 +574,20 @@ void Tpuntodeventaproductos::RecomputeTotals()
     const std::optional<int> paid = amountOf(E3->text(), QStringLiteral("Valor pagado"));
     m_totals = computeTotals(m_order.lines, discount, paid, readConfig().regime, m_totals.change);
     E2->setText(QString::number(m_totals.total));
+    showChange();
+}
+
+void Tpuntodeventaproductos::showChange()
+{
+    if (!m_order.lines.isEmpty())
+        m_lastSaleChange.reset();  // the next order has started
+    const std::optional<int> paid = amountOf(E3->text(), QStringLiteral("Valor pagado"));
+    if (paid && !m_order.lines.isEmpty() && *paid >= m_totals.total)
+        ECambio->setText(QString::number(qint64(*paid) - m_totals.total));
+    else if (m_lastSaleChange && !paid)
+        ECambio->setText(QString::number(*m_lastSaleChange));
+    else
+        ECambio->clear();
 }
 
 void Tpuntodeventaproductos::E1Change()
@@ -688,6 +721,9 @@ void Tpuntodeventaproductos::announceSale(const PlacedOrder& placed, const Confi
         });
     }
     guarded([this] { ResetOrder(); });
+    if (sale.change >= 0)
+        m_lastSaleChange = sale.change;
+    showChange();
 }
 
 // ---------------------------------------------------------------- events

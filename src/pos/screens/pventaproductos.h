@@ -83,6 +83,7 @@ public:
     QLineEdit* E1;
     QLineEdit* E2;
     QLineEdit* E3;
+    QLineEdit* ECambio;  // the change, as large as the total
     QGroupBox* RadioGroup_formadepago;
     QRadioButton* RB1;
     QRadioButton* RB2;
@@ -121,7 +122,13 @@ private:
     void attachPickedTemporaryProduct(qint64 tempId);
     void withdrawPickedCustomLine();
 
+    // The change in ECambio: what is paid above the total (nothing while the
+    // amount paid is below it); after a sale, that sale's change until the
+    // next order starts.
+    void showChange();
+
     trv::Order m_order;
+    std::optional<int> m_lastSaleChange;
     trv::ScanCatcher* m_scan = nullptr;
     trv::Totals m_totals;
     int m_pickedCustomLine = -1;  // the custom line the custom-product window is settling

@@ -54,6 +54,7 @@ TFormseleccionarcliente::TFormseleccionarcliente(QWidget* parent) : QDialog(pare
                                              .close = {&B2, QStringLiteral("B2"), QStringLiteral("Cerrar")}});
     E1 = picker.search;
     E1->setText(QStringLiteral("Buscar:"));
+    selectsSearchPrompt(E1);
     BGRAButton10 = picker.searchButton;
     BGRAButton11 = picker.resetButton;
     LB1 = picker.list;

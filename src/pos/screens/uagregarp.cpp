@@ -35,6 +35,7 @@ TFApro::TFApro(QWidget* parent) : QWidget(parent, Qt::Window)
 
     E0 = new QLineEdit(QStringLiteral("Buscar:"), this);
     E0->setObjectName(QStringLiteral("E0"));
+    selectsSearchPrompt(E0);
     setHint(E0, QStringLiteral("Digite Cliente A Buscar"));
     BGRAButton10 = textButton(this, QStringLiteral("BGRAButton10"), QStringLiteral("Buscar"), QStringLiteral("Buscar"));
     BGRAButton11 = textButton(this, QStringLiteral("BGRAButton11"), QStringLiteral("Reestablecer"),

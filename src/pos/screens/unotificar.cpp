@@ -1,12 +1,20 @@
 #include "pos/screens/unotificar.h"
 #include "shell/screens/controls.h"
 #include "shell/screens/guard.h"
+#include "shell/screens/look.h"
+#include "inventory/stocklevel.h"
+#include "store/config.h"
+#include "store/errors.h"
+#include "store/regional.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TNotificar::TNotificar(QWidget* parent) : QDialog(parent)
 {
@@ -34,13 +42,69 @@ TNotificar::TNotificar(QWidget* parent) : QDialog(parent)
     BGRAButton1->setDefault(true);  // Enter closes, as "Cerrar" does
     trv::on(BGRAButton1, &QPushButton::clicked, this, [this] { CloseAndClear(); });
 
+    // The stock colours, as under the ingredients list.
+    auto* caption = new QLabel(QStringLiteral("Existencias:"), this);
+    caption->setObjectName(QStringLiteral("LeyendaExistencias"));
+    LeyendaAdvertencia = new QLabel(this);
+    LeyendaAdvertencia->setObjectName(QStringLiteral("LeyendaAdvertencia"));
+    LeyendaAdvertencia->setProperty("stock", QStringLiteral("warning"));
+    LeyendaAlerta = new QLabel(this);
+    LeyendaAlerta->setObjectName(QStringLiteral("LeyendaAlerta"));
+    LeyendaAlerta->setProperty("stock", QStringLiteral("alert"));
+
     auto* v = new QVBoxLayout(this);
     v->addWidget(SG1, 1);
+    auto* legend = new QHBoxLayout;
+    legend->addWidget(caption);
+    legend->addWidget(LeyendaAdvertencia);
+    legend->addWidget(LeyendaAlerta);
+    legend->addStretch(1);
+    v->addLayout(legend);
     auto* h = new QHBoxLayout;
     h->addStretch(1);
     h->addWidget(BGRAButton1);
     v->addLayout(h);
-    resize(360, 420);
+    colourLines();
+    // Wide enough for the whole title beside the window's buttons.
+    const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle());
+    resize(std::max({460, title + 200, minimumSizeHint().width()}), 440);
+}
+
+void TNotificar::colourLines()
+{
+    trv::StockThresholds t;
+    try {
+        t = trv::stockThresholds(trv::readConfig());
+    } catch (const trv::Error&) {
+        // a settings file that cannot be read colours with the defaults
+    }
+    LeyendaAdvertencia->setText(trv::warningLegend(t));
+    LeyendaAlerta->setText(trv::alertLegend(t));
+    for (int r = 0; r < SG1->rowCount(); ++r) {
+        QTableWidgetItem* qty = SG1->item(r, 2);
+        double q = 0;
+        bool number = false;
+        try {
+            q = trv::toDecimal(qty->text());
+            number = true;
+        } catch (const trv::Error&) {
+        }
+        const trv::StockLevel level = number ? trv::stockLevel(q, t) : trv::StockLevel::None;
+        for (int c = 0; c < SG1->columnCount(); ++c) {
+            QTableWidgetItem* it = SG1->item(r, c);
+            if (!it)
+                continue;
+            if (level == trv::StockLevel::None) {
+                it->setData(Qt::BackgroundRole, QVariant());
+                it->setData(Qt::ForegroundRole, QVariant());
+            } else {
+                const trv::StockColours colours =
+                    level == trv::StockLevel::Warning ? trv::warningColours() : trv::alertColours();
+                it->setBackground(colours.background);
+                it->setForeground(colours.text);
+            }
+        }
+    }
 }
 
 void TNotificar::NoteRemaining(const QString& name, double quantity)
@@ -65,6 +129,7 @@ void TNotificar::NoteRemaining(const QString& name, double quantity)
 void TNotificar::ShowRemaining()
 {
     BGRAButton1->setToolTip(trv::hintOf(BGRAButton1));
+    colourLines();
     exec();
 }
 

@@ -62,6 +62,7 @@ TFPersonalizar::TFPersonalizar(QWidget* parent) : QWidget(parent, Qt::Window)
     E0 = box(this, "E0", QStringLiteral("Nombre Del Producto A Buscar"));
     E0->setText(QStringLiteral("Buscar:"));
     E0->setPlaceholderText(QStringLiteral("Buscar:"));
+    selectsSearchPrompt(E0);
     BGRAButton10 = button(this, "BGRAButton10", QStringLiteral("Buscar"), QStringLiteral("Buscar"));
     BGRAButton15 = button(this, "BGRAButton15", QStringLiteral("Reestablecer"), QStringLiteral("Reestablecer"));
     LB1 = list(this, "LB1", QStringLiteral("Seleccione Un Producto"));

@@ -116,8 +116,11 @@ TFPreferencias::TFPreferencias(QWidget* parent) : QDialog(parent)
     gv->addLayout(logoRow);
     CheckBox1 = named(new QCheckBox(QStringLiteral("Preguntar si ha seleccionado cliente"), general), "CheckBox1");
     CheckBox2 = named(new QCheckBox(QStringLiteral("Preguntar si desea imprimir la venta realizada"), general), "CheckBox2");
+    CheckBoxUnToque = named(new QCheckBox(QStringLiteral("Un toque abre la categoría"), general), "CheckBoxUnToque");
+    setHint(CheckBoxUnToque, QStringLiteral("En pantallas táctiles, un solo toque en una categoría abre sus productos"));
     gv->addWidget(CheckBox1);
     gv->addWidget(CheckBox2);
+    gv->addWidget(CheckBoxUnToque);
     RadioGroup1 = group(general, "RadioGroup1", QStringLiteral("Imágenes categorías"));
     auto* rg1 = new QVBoxLayout(RadioGroup1);
     RB2 = named(new QRadioButton(QStringLiteral("Imágenes con nombre"), RadioGroup1), "RB2");
@@ -331,6 +334,7 @@ void TFPreferencias::FillFromSettings()
     (p.regime == Preferences::Regime::Common ? R4 : R3)->setChecked(true);
     CheckBox1->setChecked(p.askClient);
     CheckBox2->setChecked(p.askPrint);
+    CheckBoxUnToque->setChecked(p.oneTapOpens);
     (p.icons == Preferences::Icons::WithName ? RB2 : RB3)->setChecked(true);
     E4->setText(p.warningMax);
     E5->setText(p.warningMin);
@@ -487,6 +491,7 @@ Preferences TFPreferencias::screenValues()
     p.logoChosen = !m_lastPicture.isEmpty();
     p.askClient = CheckBox1->isChecked();
     p.askPrint = CheckBox2->isChecked();
+    p.oneTapOpens = CheckBoxUnToque->isChecked();
     p.icons = RB2->isChecked() ? Preferences::Icons::WithName
             : RB3->isChecked() ? Preferences::Icons::WithoutName
                                : Preferences::Icons::None;

@@ -43,6 +43,7 @@ public:
     QPushButton* BGRAButton1;   // "Examinar"
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox2;
+    QCheckBox* CheckBoxUnToque;  // "Un toque abre la categoría"
     QGroupBox* RadioGroup1;     // "Imágenes categorías", never shown
     QRadioButton* RB2;
     QRadioButton* RB3;

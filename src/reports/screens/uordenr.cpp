@@ -88,8 +88,11 @@ TFRordenr::TFRordenr(QWidget* parent) : QDialog(parent)
     for (QPushButton* b : {B1, B2, B3, B4})
         nav->addWidget(b);
     nav->addStretch(1);
-    for (QPushButton* b : {B9, B5, B12, B11, B10})
+    for (QPushButton* b : {B9, B5})
         nav->addWidget(b);
+    addDestructiveButtons(nav, B12, B11);
+    nav->addSpacing(kDestructiveGap);
+    nav->addWidget(B10);
 
     PG1 = new QProgressBar(this);
     PG1->setObjectName(QStringLiteral("PG1"));

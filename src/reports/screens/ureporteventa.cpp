@@ -81,21 +81,26 @@ void TFRepVentas::b2Click()
         return;
     const QString start = DE1->storedText();
     const QString end = DE2->storedText();
+    TReportPreview* preview = nullptr;
     switch (b2->property("tag").toInt()) {
     case 1:
-        showPreview(salesReport(base(), QStringLiteral("REPORTE DE VENTAS"), start, end), this);
+        preview = showPreview(salesReport(base(), QStringLiteral("REPORTE DE VENTAS"), start, end), this);
         DE1->setToday();
         DE2->setToday();
         break;
     case 2:
-        showPreview(salesReportByPayment(base(), start, end, QStringLiteral("Efectivo")), this);
+        preview = showPreview(salesReportByPayment(base(), start, end, QStringLiteral("Efectivo")), this);
         break;
     case 3:
-        showPreview(salesReportByPayment(base(), start, end, QStringLiteral("Credito")), this);
+        preview = showPreview(salesReportByPayment(base(), start, end, QStringLiteral("Credito")), this);
         break;
     default:
         break;
     }
+    // Closing the preview is closing the report: the user is back where the
+    // dialog was opened, without a second "Cerrar".
+    if (preview)
+        connect(preview, &QDialog::finished, this, &QDialog::reject);
 }
 
 void TFRepVentas::b3Click()

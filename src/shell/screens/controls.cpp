@@ -8,6 +8,7 @@
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -159,6 +160,32 @@ bool isLatin1Letter(QChar c)
 void digitsOnly(QLineEdit* e, bool beep)
 {
     filterChars(e, [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }, beep);
+}
+
+namespace {
+// Selects a search box's text when it gets the focus, and on a click while
+// it still holds the prompt, so that what is typed replaces it.
+class PromptSelector : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* box = static_cast<QLineEdit*>(o);
+        const bool prompt = box->text() == kSearchPrompt;
+        if (e->type() == QEvent::FocusIn || (e->type() == QEvent::MouseButtonRelease && prompt)) {
+            // Once now, once after the click that gave the focus has placed
+            // the cursor.
+            box->selectAll();
+            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void selectsSearchPrompt(QLineEdit* e)
+{
+    e->installEventFilter(new PromptSelector(e));
 }
 
 // ---------------------------------------------------------------- date field

@@ -58,6 +58,12 @@ bool isLatin1Letter(QChar c);  // codes 192..252
 // Common filters
 void digitsOnly(QLineEdit* e, bool beep = false);
 
+// ---- search boxes: a box that shows the prompt "Buscar:" as its text
+// selects its whole text when it gets the focus, and on a click while it
+// still shows the prompt, so that typing replaces it.
+inline const QString kSearchPrompt = QStringLiteral("Buscar:");
+void selectsSearchPrompt(QLineEdit* e);
+
 // ---- the empty-able date field with a calendar.
 class TDateField : public QDateEdit {
     Q_OBJECT

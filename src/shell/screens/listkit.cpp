@@ -33,6 +33,23 @@ QPushButton* iconButton(QWidget* parent, const QString& name, const QString& hin
     return b;
 }
 
+void markDestructive(QPushButton* b, bool all)
+{
+    b->setText(all ? QStringLiteral("Borrar todos") : QStringLiteral("Borrar"));
+    b->setProperty("danger", all ? QStringLiteral("all") : QStringLiteral("one"));
+    b->setMinimumWidth(b->sizeHint().width());
+}
+
+void addDestructiveButtons(QHBoxLayout* row, QPushButton* one, QPushButton* all)
+{
+    markDestructive(one, false);
+    markDestructive(all, true);
+    row->addSpacing(kDestructiveGap);
+    row->addWidget(one);
+    row->addSpacing(kDestructiveGap);
+    row->addWidget(all);
+}
+
 QPushButton* textButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
 {
     auto* b = new QPushButton(caption, parent);
@@ -111,8 +128,8 @@ ListSide buildListSide(QWidget* parent, TQuery& list, TDataSource& source, const
         buttonRow->addWidget(b);
     buttonRow->addStretch(1);
     buttonRow->addWidget(make(plan.select, plan.select.hint, QStyle::SP_FileDialogDetailedView));
-    buttonRow->addWidget(make(plan.remove, plan.remove.hint, QStyle::SP_TrashIcon));
-    buttonRow->addWidget(make(plan.removeAll, plan.removeAll.hint, QStyle::SP_DialogCancelButton));
+    addDestructiveButtons(buttonRow, make(plan.remove, plan.remove.hint, QStyle::SP_TrashIcon),
+                          make(plan.removeAll, plan.removeAll.hint, QStyle::SP_DialogCancelButton));
     s.layout->addLayout(buttonRow);
 
     TQuery* q = &list;

@@ -37,6 +37,15 @@ QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& text, QW
 QLabel* headingLabel(QWidget* parent, const QString& name, const QString& text);
 // A text field with its hint; maxLength 0 leaves the length free; a password
 // field shows asterisks.
+// The buttons that delete: a short caption beside their icon ("Borrar", or
+// "Borrar todos" for the one that deletes every row), the look's colour for
+// deleting (stronger for every row) and room between them and their
+// neighbours. Their hints and confirmations stay as they are.
+inline constexpr int kDestructiveGap = 24;
+void markDestructive(QPushButton* b, bool all);
+// Appends the delete-one and delete-all buttons to `row`, marked and apart.
+void addDestructiveButtons(QHBoxLayout* row, QPushButton* one, QPushButton* all);
+
 QLineEdit* hintedEdit(QWidget* parent, const QString& name, const QString& hint, int maxLength = 0,
                       bool password = false);
 

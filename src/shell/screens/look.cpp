@@ -5,11 +5,13 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QListView>
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleOptionHeader>
 #include <QStyleFactory>
 #include <QTableView>
@@ -56,28 +58,38 @@ int px(double base, double scale)
     return int(std::lround(base * scale));
 }
 
-// The part of the style sheet that grows with a cashier's window; empty at
-// the normal size.
-QString scaledSheet(double s)
+// The part of the style sheet that grows with the program's scale; empty at
+// the normal size. Every window's fonts, menus and status bar grow; the
+// cashier's windows and message boxes also grow their touch-size controls.
+QString scaledSheet(double s, bool cashier)
 {
     if (s <= 1.0)
         return QString();
-    return QStringLiteral(R"(
+    QString sheet = QStringLiteral(R"(
 QWidget { font-size: %1px; }
+QMenuBar, QMenu, QStatusBar, QStatusBar QLabel, QToolTip { font-size: %1px; }
+QPushButton[tab="true"] { min-width: %2px; min-height: %3px; }
+QPushButton[big="true"] { font-size: %4px; min-height: %10px; }
+QLabel[heading="true"] { font-size: %6px; }
+TFacerca QLabel[large="true"] { font-size: %7px; }
+QMessageBox #TextoMensaje { font-size: %8px; }
+QMessageBox QPushButton { min-width: %9px; min-height: %5px; font-size: %4px; }
+)")
+                        .arg(px(13, s)).arg(px(96, s)).arg(px(30, s)).arg(px(15, s)).arg(px(kTouchSize, s))
+                        .arg(px(18, s)).arg(px(20, s)).arg(px(16, s)).arg(px(110, s)).arg(px(30, s));
+    if (!cashier)
+        return sheet;
+    return sheet + QStringLiteral(R"(
 QPushButton { min-height: %12px; }
 QLineEdit, QDateEdit, QComboBox { min-height: %13px; }
 QRadioButton, QCheckBox { min-height: %2px; }
-QPushButton[big="true"] { font-size: %3px; }
 QPushButton[order="true"] { min-height: %4px; font-size: %5px; }
-QPushButton[tab="true"] { min-width: %6px; }
 QLineEdit[big="true"], QTableWidget[order="true"] { font-size: %7px; }
 QLineEdit[money="true"] { font-size: %8px; }
 QLineEdit[total="true"] { font-size: %9px; }
 QListWidget[categories="true"], QListWidget[summary="true"] { font-size: %10px; }
 QListWidget[touch="true"] { font-size: %3px; }
-QLabel[heading="true"] { font-size: %11px; }
 QListWidget::item { min-height: %2px; }
-QStatusBar, QStatusBar QLabel, QMenuBar { font-size: 13px; }
 )")
         .arg(px(13, s)).arg(px(kTouchSize, s)).arg(px(15, s)).arg(px(60, s)).arg(px(22, s)).arg(px(96, s))
         .arg(px(16, s)).arg(px(18, s)).arg(px(24, s)).arg(px(14, s)).arg(px(18, s)).arg(px(30, s)).arg(px(34, s));
@@ -91,6 +103,16 @@ void sizeRows(QTableView* t, double scale)
     const int h = px(kTouchSize, scale);
     t->verticalHeader()->setMinimumSectionSize(h);
     t->verticalHeader()->setDefaultSectionSize(h);
+}
+
+// Rows of other grids keep the height their window gave them at normal size
+// and grow from there.
+void growRows(QTableView* t, double scale)
+{
+    QHeaderView* rows = t->verticalHeader();
+    if (!rows->property("trvBaseRow").isValid())
+        rows->setProperty("trvBaseRow", rows->defaultSectionSize());
+    rows->setDefaultSectionSize(px(rows->property("trvBaseRow").toInt(), scale));
 }
 
 // Picture tiles keep the size their window gave them at normal size and grow
@@ -110,46 +132,76 @@ void sizeTiles(QListView* l, double scale)
         l->setGridSize(grid * scale);
 }
 
-// Follows the size of the cashier's windows and grows their fonts, rows and
-// tiles on large screens.
+// How much the program grows: 1 until a work screen (kept maximised, so as
+// large as the screen) is shown; the primary screen's size before that.
+double& currentScale()
+{
+    static double s = 0;
+    if (s == 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        s = screen ? scaleFor(screen->availableGeometry().size()) : 1.0;
+    }
+    return s;
+}
+
+// One scale for the whole program: it follows the size of the work screens
+// and reaches every window as it opens, with its fonts, menus, status bar,
+// grid rows and picture tiles.
 class WindowScaler : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Resize || e->type() == QEvent::Show) {
-            auto* w = static_cast<QWidget*>(o);
-            apply(w, scaleFor(w->size()));
+        if ((e->type() != QEvent::Resize && e->type() != QEvent::Show) || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow())
+            return false;
+        if (w->inherits("TWorkScreen") && w->isVisible()) {
+            const double s = scaleFor(w->size());
+            if (!qFuzzyCompare(s, currentScale())) {
+                currentScale() = s;
+                for (QWidget* t : QApplication::topLevelWidgets()) {
+                    if (t->property("trvScale").isValid())
+                        apply(t, s);
+                }
+            }
         }
+        if (e->type() == QEvent::Show)
+            apply(w, currentScale());
         return false;
     }
     static void apply(QWidget* w, double scale)
     {
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::ToolTip || type == Qt::Desktop)
+            return;
         const QVariant old = w->property("trvScale");
         if (old.isValid() && qFuzzyCompare(old.toDouble(), scale))
             return;
         w->setProperty("trvScale", scale);
-        if (const QString sheet = scaledSheet(scale); sheet != w->styleSheet())
+        const bool cashier = isCashierWindow(w);
+        if (const QString sheet = scaledSheet(scale, cashier); sheet != w->styleSheet()) {
             w->setStyleSheet(sheet);
-        for (QTableView* t : w->findChildren<QTableView*>())
-            sizeRows(t, scale);
+            // The window takes its new size now, before it is placed.
+            if (QLayout* l = w->layout())
+                l->activate();
+        }
+        for (QTableView* t : w->findChildren<QTableView*>()) {
+            if (cashier)
+                sizeRows(t, scale);
+            else
+                growRows(t, scale);
+        }
         for (QListView* l : w->findChildren<QListView*>())
             sizeTiles(l, scale);
     }
 };
 
-WindowScaler* scaler()
-{
-    static QPointer<WindowScaler> s;
-    if (!s)
-        s = new WindowScaler(qApp);
-    return s;
-}
-
 double windowScale(const QWidget* w)
 {
     const QVariant v = w->window()->property("trvScale");
-    return v.isValid() ? v.toDouble() : 1.0;
+    return v.isValid() ? v.toDouble() : currentScale();
 }
 
 class LookStyle : public QProxyStyle {
@@ -160,8 +212,6 @@ public:
         QProxyStyle::polish(w);
         if (!isCashierWindow(w))
             return;
-        if (w->isWindow() && isCashierClass(w))
-            w->installEventFilter(scaler());
         if (auto* t = qobject_cast<QTableView*>(w))
             sizeRows(t, windowScale(t));
     }
@@ -367,7 +417,94 @@ private:
     bool m_pending = false;
 };
 
+// Every window opens centred on the window that opened it and wholly on that
+// window's screen (frame and title bar included), smaller when the screen is
+// smaller than the window. Work screens open maximised and are left alone.
+class WindowPlacer : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && !e->spontaneous() && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow())
+                place(w);
+        }
+        return false;
+    }
+
+private:
+    static void place(QWidget* w)
+    {
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet)
+            return;
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)
+            || w->inherits("TWorkScreen"))
+            return;
+        QWidget* opener = w->parentWidget() ? w->parentWidget()->window() : QApplication::activeWindow();
+        if (opener == w || (opener && !opener->isVisible()))
+            opener = nullptr;
+        // The window takes the size it shows with first (a message box
+        // measures its text then).
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(w, &layout);
+        placeWindow(w, opener);
+    }
+};
+
+QMargins frameOf(const QWidget* w)
+{
+    const QRect f = w->frameGeometry();
+    const QRect g = w->geometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
 } // namespace
+
+double programScale()
+{
+    return currentScale();
+}
+
+void scaleWindow(QWidget* w)
+{
+    WindowScaler::apply(w->window(), currentScale());
+}
+
+void placeWindow(QWidget* w, const QWidget* opener)
+{
+    const QScreen* screen = opener ? opener->screen() : w->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame the window manager adds: the window's own once it has shown,
+    // otherwise its opener's, and never less than a title bar.
+    QMargins frame = w->testAttribute(Qt::WA_WState_Created) && w->isVisible() ? frameOf(w) : QMargins();
+    if (opener)
+        frame = QMargins(std::max(frame.left(), frameOf(opener).left()), std::max(frame.top(), frameOf(opener).top()),
+                         std::max(frame.right(), frameOf(opener).right()),
+                         std::max(frame.bottom(), frameOf(opener).bottom()));
+    frame = QMargins(std::max(frame.left(), 4), std::max(frame.top(), 30), std::max(frame.right(), 4),
+                     std::max(frame.bottom(), 4));
+    const QRect room = area.marginsRemoved(frame);
+    const QSize size = w->size().boundedTo(room.size()).expandedTo(w->minimumSize());
+    QRect g(QPoint(0, 0), size);
+    g.moveCenter(opener ? opener->frameGeometry().center() : area.center());
+    // Wholly on the screen: the frame inside the area, the title bar first.
+    if (g.right() > room.right())
+        g.moveRight(room.right());
+    if (g.bottom() > room.bottom())
+        g.moveBottom(room.bottom());
+    if (g.left() < room.left())
+        g.moveLeft(room.left());
+    if (g.top() < room.top())
+        g.moveTop(room.top());
+    // The window's own area; the frame goes around it.
+    w->setGeometry(g);
+}
 
 void fitGridColumns(QTableView* grid)
 {
@@ -395,6 +532,12 @@ StockColours alertColours()
 
 void applyLook(QApplication& app)
 {
+    static QPointer<WindowPlacer> placer;
+    if (!placer) {
+        placer = new WindowPlacer(&app);
+        app.installEventFilter(placer);
+        app.installEventFilter(new WindowScaler(placer));
+    }
     app.setStyle(new LookStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QPalette p;
     p.setColor(QPalette::Window, QColor(0xfb, 0xf5, 0xec));
@@ -417,9 +560,15 @@ QPushButton:disabled { color: #a89a8c; background: #efe7dc; border-color: #ddd0c
 QPushButton:focus { border: 2px solid #c05a1c; }
 QPushButton[tab="true"] { min-width: 96px; min-height: 30px; font-weight: bold; }
 QPushButton[tab="true"]:disabled { background: #c05a1c; color: white; border-color: #a44c17; }
-QPushButton[big="true"] { min-height: 44px; font-size: 15px; font-weight: bold; }
+QPushButton[big="true"] { min-height: 30px; font-size: 15px; font-weight: bold; }
 QPushButton[accent="true"] { background: #c05a1c; color: white; border-color: #a44c17; }
 QPushButton[accent="true"]:hover { background: #d0692a; }
+QPushButton[danger="one"] { color: #8c1f14; background: #fbe3dc; border: 1px solid #b02a1f; font-weight: bold; }
+QPushButton[danger="one"]:hover { background: #fdeee9; }
+QPushButton[danger="all"] { color: white; background: #b02a1f; border: 1px solid #7d1a12; font-weight: bold; }
+QPushButton[danger="all"]:hover { background: #c43a2d; }
+QPushButton[danger="one"]:focus, QPushButton[danger="all"]:focus { border: 2px solid #3b2a1e; }
+QPushButton[danger="one"]:disabled, QPushButton[danger="all"]:disabled { color: #b8a49a; background: #f3e4df; border-color: #e0c9c0; }
 QPushButton[order="true"] { min-height: 60px; font-size: 22px; }
 QLineEdit[big="true"] { font-size: 16px; min-height: 34px; }
 QLineEdit[money="true"] { font-size: 18px; min-height: 34px; }
@@ -479,6 +628,7 @@ QWidget#TabImpresora QCheckBox { min-height: 36px; }
 QWidget#TabImpresora QCheckBox::indicator { width: 22px; height: 22px; }
 QMessageBox QPushButton { min-width: 110px; font-size: 15px; }
 QMessageBox QLabel#qt_msgbox_label { font-size: 16px; min-width: 320px; }
+QMessageBox #TextoMensaje { font-size: 16px; }
 QMessageBox QLabel#qt_msgbox_informativelabel { font-size: 14px; }
 QLabel[stock="warning"] { background: %1; color: %2; border-radius: 4px; padding: 2px 8px; }
 QLabel[stock="alert"] { background: %3; color: %4; border-radius: 4px; padding: 2px 8px; }

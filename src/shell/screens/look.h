@@ -15,6 +15,20 @@ void applyLook(QApplication& app);
 
 inline constexpr int kTouchSize = 44;
 
+// How much the program's fonts, controls, rows and tiles grow: 1 up to
+// 1366x768, then in steps of a tenth with the work screens' size, at most
+// 1.6. One scale for every window.
+double programScale();
+// Gives a window that is about to show the program's scale now (windows get
+// it as they show; a window measured before that asks for it).
+void scaleWindow(QWidget* w);
+
+// Places a window centred on `opener` (the screen's centre without one),
+// wholly on the opener's screen with its frame and title bar, made smaller
+// when the screen is smaller than the window. The look does this for every
+// window that opens, work screens (maximised) aside.
+void placeWindow(QWidget* w, const QWidget* opener);
+
 // Whether `w` belongs to one of the cashier's windows (the sale screen, its
 // pickers, the custom product, the remaining stock, the sales dates) or to a
 // message box.
