@@ -9,6 +9,7 @@
 #include "shell/screens/workscreen.h"
 #include "reports/reportcli.h"
 #include "store/backup.h"
+#include "store/location.h"
 #include "store/paths.h"
 #include "store/schema.h"
 #include "store/setup.h"
@@ -113,6 +114,11 @@ struct CommandLine {
     QCommandLineOption backup{QStringLiteral("backup"),
                               QStringLiteral("Copia la base de datos en el archivo nuevo indicado y la revisa."),
                               QStringLiteral("archivo")};
+    QCommandLineOption database{QStringLiteral("database"),
+                                QStringLiteral("Usa la base de datos PostgreSQL indicada (cadena de conexión de libpq o URI "
+                                               "postgresql://...) en lugar de la que dice Config.ini; con --setup crea en ella "
+                                               "las tablas. La clave va en ~/.pgpass, no en la conexión."),
+                                QStringLiteral("conexion")};
     QCommandLineOption restore{QStringLiteral("restore"),
                                QStringLiteral("Pone en su lugar un respaldo revisado; guarda aparte la base actual."),
                                QStringLiteral("archivo")};
@@ -120,7 +126,7 @@ struct CommandLine {
     CommandLine()
     {
         parser.setApplicationDescription(QStringLiteral("Trivanta: punto de venta para comidas rápidas"));
-        parser.addOptions({help, version, setup, demo, workdir, report, from, to, out, number, backup, restore});
+        parser.addOptions({help, version, setup, demo, workdir, database, report, from, to, out, number, backup, restore});
     }
 
     // Reads the arguments; what is wrong with them, in the program's words,
@@ -210,9 +216,16 @@ int runProgram(int argc, char** argv)
     const QString launchDir = QDir::currentPath();
     const QCommandLineParser& parser = cl.parser;
 
+    if (parser.isSet(cl.database)) {
+        if (parser.value(cl.database).trimmed().isEmpty()) {
+            std::fprintf(stderr, "%s\n", "Falta la conexión de --database. Vea --help.");
+            return 2;
+        }
+        setDatabaseOverride(parser.value(cl.database));
+    }
     if (parser.isSet(cl.setup)) {
         try {
-            const SetupReport r = setupWorkingFolder(parser.value(cl.setup), parser.isSet(cl.demo));
+            const SetupReport r = setupWorkingFolder(parser.value(cl.setup), parser.isSet(cl.demo), databaseOverride());
             say(QStringLiteral("Carpeta de trabajo lista: %1 (%2 archivos nuevos)")
                     .arg(QDir(parser.value(cl.setup)).absolutePath())
                     .arg(r.created.size()));
