@@ -260,34 +260,45 @@ const char* kDemoConfig =
 
 } // namespace
 
+bool postgresHasTables(Engine& db, const QString& conninfo)
+{
+    const std::unique_ptr<Cursor> c = db.query(
+        QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()"), {});
+    c->next();
+    if (c->value(0).toLongLong() == 0)
+        return false;
+    const std::unique_ptr<Cursor> ours = db.query(
+        QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                       "AND table_name IN ('usuario', 'ventas', 'esquema')"),
+        {});
+    ours->next();
+    if (ours->value(0).toLongLong() == 3)
+        return true;
+    throw DbError(QStringLiteral("La base de datos PostgreSQL %1 no está vacía y no es de Trivanta: use una base de "
+                                 "datos nueva (createdb)")
+                      .arg(conninfoForDisplay(conninfo)));
+}
+
+void createPostgresTables(Engine& db)
+{
+    db.exec(QString::fromUtf8(resource(QStringLiteral("schema-pg.sql"))), {});
+    for (const SchemaStep& s : schemaSteps()) {
+        for (const QString& sql : s.sql)
+            db.exec(sql, {});
+    }
+    db.exec(QStringLiteral("CREATE TABLE esquema (version INTEGER NOT NULL)"), {});
+    db.exec(QStringLiteral("INSERT INTO esquema (version) VALUES (?)"), {latestSchemaVersion()});
+}
+
 bool setupPostgresDatabase(const QString& conninfo, bool demo)
 {
     const std::unique_ptr<Engine> db = openPostgresDatabase(conninfo);
-    const std::unique_ptr<Cursor> c = db->query(
-        QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()"), {});
-    c->next();
-    if (c->value(0).toLongLong() > 0) {
-        // A database in use already: its tables are its own.
-        const std::unique_ptr<Cursor> ours = db->query(
-            QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
-                           "AND table_name IN ('usuario', 'ventas', 'esquema')"),
-            {});
-        ours->next();
-        if (ours->value(0).toLongLong() == 3)
-            return false;
-        throw DbError(QStringLiteral("La base de datos PostgreSQL %1 no está vacía y no es de Trivanta: use una base de "
-                                     "datos nueva (createdb)")
-                          .arg(conninfoForDisplay(conninfo)));
-    }
+    // A database in use already keeps its tables.
+    if (postgresHasTables(*db, conninfo))
+        return false;
     db->begin();
     try {
-        db->exec(QString::fromUtf8(resource(QStringLiteral("schema-pg.sql"))), {});
-        for (const SchemaStep& s : schemaSteps()) {
-            for (const QString& sql : s.sql)
-                db->exec(sql, {});
-        }
-        db->exec(QStringLiteral("CREATE TABLE esquema (version INTEGER NOT NULL)"), {});
-        db->exec(QStringLiteral("INSERT INTO esquema (version) VALUES (?)"), {latestSchemaVersion()});
+        createPostgresTables(*db);
         if (demo)
             addDemoRows([&db](const QString& sql, const QVariantList& params) { db->exec(sql, params); });
         db->commit();

@@ -22,6 +22,14 @@ SetupReport setupWorkingFolder(const QString& dir, bool demo, const QString& con
 // database holds the program's tables already; DbError when it holds others.
 bool setupPostgresDatabase(const QString& conninfo, bool demo);
 
+class Engine;
+// Whether the PostgreSQL database holds the program's tables (false when it
+// is empty; DbError when it holds other tables).
+bool postgresHasTables(Engine& db, const QString& conninfo);
+// The tables, indexes and counters of a new database, at the latest
+// version, inside the caller's transaction.
+void createPostgresTables(Engine& db);
+
 // Registers the resources that the library carries (install files, icons).
 void initResources();
 

@@ -3,6 +3,7 @@
 // reads when the server fails or cannot be reached.
 #include "pgkit.h"
 #include "store/config.h"
+#include "store/copyto.h"
 #include "store/schema.h"
 
 using namespace trv;
@@ -214,6 +215,65 @@ private Q_SLOTS:
         QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QStringLiteral("1"));
         // The connection serves on.
         QCOMPARE(db.Scalar(QStringLiteral("SELECT count(*) FROM ventas")).toLongLong(), 1);
+    }
+
+    void shopIsCopiedWholeOrNotAtAll()
+    {
+        const QString server = tk::pgServer();
+        TK_NEED_PG(server);
+        tk::Folder shop(true);
+        shop.exec("INSERT INTO ventas VALUES (1, 1, '0', '2026-12-14', '10:00:00', 0, 8500, 7327.59, 1172.41, "
+                  "'Efectivo', 10000, 1500);"
+                  "INSERT INTO producto_has_ventas VALUES ('1', 1, 1);"
+                  "INSERT INTO consecutivo VALUES (1);");
+        const QString file = shop.path(QStringLiteral("BD/comidas.sqlite"));
+        tk::PgDatabase target(server);
+        const QList<CopiedTable> counts = copyShopToPostgres(file, target.conninfo);
+        QCOMPARE(counts.size(), 13);
+        for (const CopiedTable& t : counts) {
+            QCOMPARE(t.target, t.source);
+            QCOMPARE(t.source, shop.value(QStringLiteral("SELECT count(*) FROM %1").arg(t.table)).toLongLong());
+        }
+        const std::unique_ptr<Engine> pg = openPostgresDatabase(target.conninfo);
+        auto all = [&pg](const QString& sql) {
+            QList<QStringList> out;
+            const std::unique_ptr<Cursor> c = pg->query(sql, {});
+            while (c->next()) {
+                QStringList r;
+                for (int i = 0; i < c->columns().size(); ++i)
+                    r << c->value(i).toString();
+                out << r;
+            }
+            return out;
+        };
+        QCOMPARE(all(QStringLiteral("SELECT idproducto, nom, precio, barcode FROM producto ORDER BY rowid")),
+                 shop.rows("SELECT idproducto, nom, precio, barcode FROM producto ORDER BY rowid"));
+        QCOMPARE(all(QStringLiteral("SELECT cedula, nom, fechaN FROM cliente ORDER BY rowid")),
+                 shop.rows("SELECT cedula, nom, fechaN FROM cliente ORDER BY rowid"));
+        QCOMPARE(all(QStringLiteral("SELECT cod, total, sub, pago FROM ventas")),
+                 (QList<QStringList>{{"1", "8500", "7327.59", "Efectivo"}}));
+        // A new row after the copy gets the next key.
+        pg->exec(QStringLiteral("INSERT INTO categoria VALUES (NULL, 'Postres', 'p.jpg', '')"), {});
+        QCOMPARE(pg->lastInsertId(), 7);
+
+        // A second copy into the same database is refused; so is a value the
+        // server cannot take, and then nothing is copied.
+        QVERIFY_THROWS_EXCEPTION(Error, copyShopToPostgres(file, target.conninfo));
+        shop.exec("INSERT INTO ventas (cod, total) VALUES (2, 'mucho')");
+        tk::PgDatabase other(server);
+        try {
+            copyShopToPostgres(file, other.conninfo);
+            QFAIL("a text was copied into a number");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().startsWith(QStringLiteral("Un dato no tiene la forma que la base de datos espera. Detalle de "
+                                                        "PostgreSQL: ")),
+                     qPrintable(e.text()));
+        }
+        const std::unique_ptr<Engine> empty = openPostgresDatabase(other.conninfo);
+        const std::unique_ptr<Cursor> c = empty->query(
+            QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()"), {});
+        QVERIFY(c->next());
+        QCOMPARE(c->value(0).toLongLong(), 0);
     }
 
     void lostConnectionIsSaidAndTheTillCarriesOn()
