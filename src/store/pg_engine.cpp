@@ -2,9 +2,7 @@
 #include "store/errors.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QRegularExpression>
-#include <QUrl>
 #include <libpq-fe.h>
 #include <string>
 #include <unordered_map>
