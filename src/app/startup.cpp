@@ -7,6 +7,7 @@
 #include "shell/screens/guard.h"
 #include "shell/screens/registry.h"
 #include "shell/screens/workscreen.h"
+#include "pos/receiptticket.h"
 #include "reports/reportcli.h"
 #include "store/backup.h"
 #include "store/copyto.h"
@@ -138,11 +139,16 @@ struct CommandLine {
     QCommandLineOption restore{QStringLiteral("restore"),
                                QStringLiteral("Pone en su lugar un respaldo revisado; guarda aparte la base actual."),
                                QStringLiteral("archivo")};
+    QCommandLineOption reprint{QStringLiteral("reprint"),
+                               QStringLiteral("Imprime otra vez el tiquete de la orden N en la impresora directa de "
+                                              "Preferencias (red, usb, serie o archivo)."),
+                               QStringLiteral("N")};
 
     CommandLine()
     {
         parser.setApplicationDescription(QStringLiteral("Trivanta: punto de venta para comidas rápidas"));
-        parser.addOptions({help, version, setup, demo, workdir, database, copyTo, report, from, to, out, number, backup, restore});
+        parser.addOptions(
+            {help, version, setup, demo, workdir, database, copyTo, report, from, to, out, number, backup, restore, reprint});
     }
 
     // Reads the arguments; what is wrong with them, in the program's words,
@@ -165,11 +171,12 @@ struct CommandLine {
         return {};
     }
 
-    // Preparing a folder, writing a report and the backups need no display.
+    // Preparing a folder, writing a report, the backups and a reprint need no
+    // display.
     bool headless() const
     {
         return parser.isSet(setup) || parser.isSet(report) || parser.isSet(backup) || parser.isSet(restore)
-               || parser.isSet(copyTo);
+               || parser.isSet(reprint) || parser.isSet(copyTo);
     }
 };
 
@@ -298,6 +305,12 @@ int runProgram(int argc, char** argv)
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
+    }
+    if (parser.isSet(cl.reprint)) {
+        QString message;
+        const int rc = runReprintCommand(parser.value(cl.reprint), message);
+        std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toLocal8Bit().constData());
+        return rc;
     }
     if (parser.isSet(cl.backup) || parser.isSet(cl.restore))
         return runBackupCommand(parser.isSet(cl.backup) ? QStringLiteral("backup") : QStringLiteral("restore"),

@@ -129,6 +129,39 @@ void writeDefaults(PendingIni& ini)
     ini.set(QStringLiteral("alerta"), QStringLiteral("max"), QStringLiteral("5"));
 }
 
+// The keys of [impresora] with the tab's texts, and the control of each.
+struct PrinterKey {
+    const char* key;
+    const char* control;
+    QString value;
+};
+
+QList<PrinterKey> printerKeys(const PrinterPreferences& p)
+{
+    return {
+        {"tipo", "CBTipo", p.kind.trimmed()},
+        {"destino", "EDestino", p.destination.trimmed()},
+        {"ancho", "CBAncho", p.width.trimmed()},
+        {"paginacodigos", "CBPaginaCodigos", p.codePage.trimmed()},
+        {"numeropagina", "ENumeroPagina", p.codePageNumber.trimmed()},
+        {"corte", "CKCorte", yesNo(p.cut)},
+        {"cajon", "CKCajon", yesNo(p.drawer)},
+        {"pin", "CBPin", p.pin.trimmed()},
+        {"pulso", "EPulso", p.pulse.trimmed()},
+        {"pausa", "EPausa", p.pause.trimmed()},
+        {"velocidad", "CBVelocidad", p.baud.trimmed()},
+        {"codigo", "CBCodigo", p.symbol.trimmed()},
+    };
+}
+
+QStringList entryValues(const QList<IniEntry>& entries)
+{
+    QStringList out;
+    for (const IniEntry& e : entries)
+        out << e.key + QLatin1Char('=') + e.value;
+    return out;
+}
+
 void setOrderCounter(Tbase& db, qint64 start)
 {
     if (db.Scalar(QStringLiteral("SELECT 1 FROM consecutivo LIMIT 1")).isNull())
@@ -168,6 +201,42 @@ QString textFromOneLine(const QString& stored)
     return out;
 }
 
+PrinterPreferences printerPreferences(const PrinterConfig& c)
+{
+    PrinterPreferences p;
+    p.kind = printerKindText(c.kind);
+    p.destination = c.destination;
+    p.width = QString::number(c.width);
+    p.codePage = codePageText(c.codePage);
+    p.codePageNumber = QString::number(c.codePageNumber);
+    p.cut = c.cut;
+    p.drawer = c.drawer;
+    p.pin = QString::number(c.drawerPin);
+    p.pulse = QString::number(c.pulseOnMs);
+    p.pause = QString::number(c.pulseOffMs);
+    p.baud = QString::number(c.baud);
+    p.symbol = printerSymbolText(c.symbol);
+    return p;
+}
+
+PrinterConfig printerConfig(const PrinterPreferences& p)
+{
+    QByteArray content;
+    for (const PrinterKey& k : printerKeys(p))
+        content = iniWithValue(content, QStringLiteral("impresora"), QString::fromLatin1(k.key), k.value);
+    return configFromBytes(content).printer;
+}
+
+void checkPrinterPreferences(const PrinterPreferences& p)
+{
+    const QString kind = p.kind.trimmed();
+    for (const PrinterKey& k : printerKeys(p)) {
+        const QString problem = printerValueError(QString::fromLatin1(k.key), k.value, kind);
+        if (!problem.isEmpty())
+            throw PreferenceRefused(problem, QString::fromLatin1(k.control));
+    }
+}
+
 Preferences loadPreferences()
 {
     const Config c = readConfig();
@@ -195,6 +264,7 @@ Preferences loadPreferences()
     p.birthdayOnce = c.birthdays.once;
     p.header = fileText(kHeaderFile);
     p.footer = fileText(kFooterFile);
+    p.printer = printerPreferences(c.printer);
     return p;
 }
 
@@ -228,6 +298,8 @@ void checkPreferences(const Preferences& p)
             throw PreferenceRefused(QStringLiteral("Ingrese tamaño de la letra de impresión de la factura"),
                                     QStringLiteral("E7"));
     }
+    if (p.printer)
+        checkPrinterPreferences(*p.printer);
 }
 
 SaveResult savePreferences(Tbase& db, const Preferences& p)
@@ -302,6 +374,15 @@ SaveResult savePreferences(Tbase& db, const Preferences& p)
     }
     ini.set(c, QStringLiteral("siempre"), yesNo(p.birthdayAlways));
     ini.set(c, QStringLiteral("unasolavez"), yesNo(p.birthdayOnce));
+
+    if (p.printer) {
+        const PrinterConfig stored = ini.config().printer;
+        const QList<IniEntry> printer = printerEntries(printerConfig(*p.printer));
+        if (!stored.problems.isEmpty() || entryValues(printer) != entryValues(printerEntries(stored))) {
+            for (const IniEntry& e : printer)
+                ini.set(e.section, e.key, e.value);
+        }
+    }
 
     // Everything is known to be savable: now write. The counter's change is
     // kept only when the files and the settings are written too.

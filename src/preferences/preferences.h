@@ -4,13 +4,32 @@
 // everything first and writes nothing when a value is refused; then it sets
 // the order counter, replaces the header and footer files and writes
 // "Config.ini" once with every key.
+#include "store/config.h"
 #include "store/errors.h"
 
 #include <QString>
 
+#include <optional>
+
 class Tbase;
 
 namespace trv {
+
+// [impresora] as the "Impresora" tab shows it: the text of each key.
+struct PrinterPreferences {
+    QString kind;             // tipo: sistema, red, usb, serie, archivo
+    QString destination;      // destino
+    QString width;            // ancho: 32, 42, 48
+    QString codePage;         // paginacodigos: cp858, cp850, cp1252
+    QString codePageNumber;   // numeropagina: n of "ESC t n"
+    bool cut = true;          // corte
+    bool drawer = false;      // cajon
+    QString pin;              // pin: 2, 5
+    QString pulse;            // pulso, milliseconds
+    QString pause;            // pausa, milliseconds
+    QString baud;             // velocidad
+    QString symbol;           // codigo: barras, qr, ninguno
+};
 
 struct Preferences {
     enum class Icons { None, WithName, WithoutName };        // RB2, RB3
@@ -37,6 +56,8 @@ struct Preferences {
     Birthdays birthdays = Birthdays::None;
     bool birthdayAlways = false;    // cumple/siempre
     bool birthdayOnce = false;      // cumple/unasolavez
+    // The "Impresora" tab; none leaves [impresora] as it is.
+    std::optional<PrinterPreferences> printer;
 };
 
 // A value the save refuses; `field` names the screen's control to focus.
@@ -55,11 +76,21 @@ Preferences loadPreferences();
 // Throws PreferenceRefused for the first value that cannot be saved.
 void checkPreferences(const Preferences& p);
 
+// The tab's texts for a printer, and the printer the texts say (each value
+// read as the settings read it).
+PrinterPreferences printerPreferences(const PrinterConfig& printer);
+PrinterConfig printerConfig(const PrinterPreferences& p);
+// Throws PreferenceRefused with the message of printerValueError() and the
+// name of the tab's control for the first value refused.
+void checkPrinterPreferences(const PrinterPreferences& p);
+
 struct SaveResult {
     bool counterChanged = false;  // the next order number is new
 };
 // Checks, then writes: the order counter (in one transaction), the header
-// and footer files (each replaced whole) and "Config.ini" (one save).
+// and footer files (each replaced whole) and "Config.ini" (one save). The
+// keys of [impresora] are all written, in the same save, when the printer
+// differs from the stored one or a stored value was refused.
 SaveResult savePreferences(Tbase& db, const Preferences& p);
 
 // The one-line form of a multi-line text kept in `encabezado` and

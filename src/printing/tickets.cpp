@@ -58,7 +58,7 @@ PrintLayout printLayout(const PrinterConfig& printer)
     return PrintLayout{printer.width, printer.codePage, printer.codePageNumber};
 }
 
-PrintDocument receiptDocument(const Receipt& r, const PrinterConfig& printer)
+PrintDocument receiptDocument(const ReceiptTicket& r, const PrinterConfig& printer)
 {
     const int width = printer.width;
     PrintDocument doc;
@@ -75,7 +75,7 @@ PrintDocument receiptDocument(const Receipt& r, const PrinterConfig& printer)
     doc.line(QStringLiteral("Dir: ") + r.clientAddress);
     doc.rule();
     QList<ItemRow> rows;
-    for (const ReceiptItem& i : r.items) {
+    for (const TicketItem& i : r.items) {
         const bool one = i.quantity.trimmed() == QLatin1String("1");
         rows << ItemRow{i.quantity, i.name, i.amount,
                         one || i.unitPrice.isEmpty() ? QString() : QStringLiteral("c/u ") + i.unitPrice};

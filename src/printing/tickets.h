@@ -11,15 +11,18 @@
 
 namespace trv {
 
-struct ReceiptItem {
+// (Named apart from the point of sale's Receipt and ReceiptItem, the text
+// receipt of "Venta.txt", which the same stored sale fills.)
+struct TicketItem {
     QString quantity;     // "2"
     QString name;         // the whole product name; it wraps
     QString unitPrice;    // printed under the name when more than one is sold
     QString amount;       // quantity times price, printed at the right
 };
 
-// A stored sale as the receipt shows it; every figure is the text to print.
-struct Receipt {
+// A stored sale as the printer's receipt shows it; every figure is the text
+// to print.
+struct ReceiptTicket {
     QStringList header;       // the lines of "config-cab.qlx"
     QString orderNumber;      // "42"
     QString ticketNumber;     // prefix and padded number, as after "Tiquete :": "16T00042"
@@ -28,7 +31,7 @@ struct Receipt {
     QString clientId;         // cedula
     QString clientName;       // name and surname
     QString clientAddress;
-    QList<ReceiptItem> items;
+    QList<TicketItem> items;
     QString discount;
     QString total;
     QString paid;
@@ -48,7 +51,7 @@ struct Receipt {
 // (codigo), then the cut (corte) or a few blank lines to tear it off. It
 // never opens the drawer: that is a job of its own (drawerDocument), so a
 // receipt printed again later does not open it again.
-PrintDocument receiptDocument(const Receipt& receipt, const PrinterConfig& printer);
+PrintDocument receiptDocument(const ReceiptTicket& receipt, const PrinterConfig& printer);
 
 // The test ticket of "Probar impresora": the printer's settings, a ruler of
 // the line width, every Spanish character (á é í ó ú ü ñ Ñ ¿ ¡ and €) in

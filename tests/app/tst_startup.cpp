@@ -161,7 +161,8 @@ private Q_SLOTS:
         QVERIFY(help.startsWith(QStringLiteral("Uso: trivanta [opciones]\n")));
         for (const char* opt : {"-h, --help", "-v, --version", "--setup <carpeta>", "--demo", "--workdir <carpeta>", "--report <nombre>",
                                 "--from <fecha>", "--to <fecha>", "--out <archivo>", "--number <N>",
-                                "--backup <archivo>", "--restore <archivo>", "--database <conexion>", "--copy-to <conexion>"})
+                                "--backup <archivo>", "--restore <archivo>", "--reprint <N>", "--database <conexion>",
+                                "--copy-to <conexion>"})
             QVERIFY2(help.contains(QLatin1String(opt)), opt);
     }
 

@@ -60,11 +60,11 @@ private Q_SLOTS:
         QCOMPARE(w->windowTitle(), QStringLiteral("Preferencias"));
         QCOMPARE(w->minimumSize(), w->maximumSize());
         auto* tabs = tk::child<QTabWidget>(w, "PageControl1");
-        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->count(), 5);
         QStringList names;
         for (int i = 0; i < tabs->count(); ++i)
             names << tabs->tabText(i);
-        QCOMPARE(names, QStringList({"General", "Facturación", "Inventario", "Cliente"}));
+        QCOMPARE(names, QStringList({"General", "Facturación", "Inventario", "Cliente", "Impresora"}));
         QCOMPARE(tk::child<QPushButton>(w, "BGRAButton1")->text(), QStringLiteral("Examinar"));
         QCOMPARE(tk::child<QPushButton>(w, "BGuardar")->toolTip(), QStringLiteral("Guardar"));
         QCOMPARE(tk::child<QPushButton>(w, "BCerrar")->toolTip(), QStringLiteral("Cerrar"));

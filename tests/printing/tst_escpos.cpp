@@ -28,9 +28,9 @@ QString lr(const QString& left, const QString& right, int w)
     return left + QString(w - left.size() - right.size(), ' ') + right;
 }
 
-Receipt sampleReceipt()
+ReceiptTicket sampleReceipt()
 {
-    Receipt r;
+    ReceiptTicket r;
     r.header = {"Comidas Rápidas El Ñandú", "NIT 900.123.456-7"};
     r.orderNumber = "42";
     r.ticketNumber = "16T00042";
@@ -350,7 +350,7 @@ private Q_SLOTS:
 
     void receiptOptions()
     {
-        Receipt r = sampleReceipt();
+        ReceiptTicket r = sampleReceipt();
         r.commonRegime = false;
         r.header.clear();
         PrinterConfig printer;

@@ -27,7 +27,7 @@ PrinterConfig printerOf(Kind kind, const QString& destination)
 // The receipt of order `order` with `extra` more item lines (to make it long).
 PrintJob receiptJob(const PrinterConfig& printer, int extra = 0, const QString& order = "42")
 {
-    Receipt r;
+    ReceiptTicket r;
     r.orderNumber = order;
     r.ticketNumber = "16T000" + order;
     r.date = "14/12/2026";
@@ -36,7 +36,7 @@ PrintJob receiptJob(const PrinterConfig& printer, int extra = 0, const QString& 
     r.clientName = "Cliente general";
     r.items = {{"2", "Hamburguesa sencilla", "3500", "7000"}, {"1", "Jugo de guanábana", "3000", "3000"}};
     for (int i = 0; i < extra; ++i)
-        r.items << ReceiptItem{"1", QString("Producto de prueba número %1 con un nombre largo").arg(i), "1000", "1000"};
+        r.items << TicketItem{"1", QString("Producto de prueba número %1 con un nombre largo").arg(i), "1000", "1000"};
     r.total = "10000";
     r.seller = "Ana Cajera";
     return makePrintJob(PrintJob::Kind::Receipt, encodeEscPos(receiptDocument(r, printer), printLayout(printer)), order);

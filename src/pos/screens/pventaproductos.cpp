@@ -8,6 +8,7 @@
 #include "pos/screens/uagregarp.h"
 #include "pos/screens/upersonalizar.h"
 #include "pos/screens/uprogresos.h"
+#include "printing/screens/printdesk.h"
 #include "reports/orders_hooks.h"
 #include "shell/screens/controls.h"
 #include "shell/screens/guard.h"
@@ -16,6 +17,7 @@
 #include "store/ubase.h"
 #include "store/version.h"
 
+#include <QDateTime>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -649,6 +651,16 @@ void Tpuntodeventaproductos::PlaceOrder()
 void Tpuntodeventaproductos::announceSale(const PlacedOrder& placed, const Config& config)
 {
     const SaleRecord& sale = placed.sale;
+    // What the printer says of this sale's drawer and receipt is told once,
+    // after the sale has been announced.
+    PrintDesk::Hold printing(printDesk());
+    // A cash sale opens the drawer, whether or not its receipt is printed.
+    if (config.printer.direct() && config.printer.drawer && sale.payment == QLatin1String("Efectivo")) {
+        guarded([&] {
+            printDesk().openDrawer(config.printer, {DrawerOpening::Reason::Sale, QString::number(sale.orderNo),
+                                                    CurrentUser.login, QDateTime::currentDateTime()});
+        });
+    }
     // The sale is stored: whatever happens from here, the screen is emptied.
     guarded([&] {
         const QString message = QStringLiteral("VENTA REALIZADA\r\nCAMBIO = ") + QString::number(sale.change);

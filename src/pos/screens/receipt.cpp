@@ -1,4 +1,6 @@
 #include "pos/screens/receipt.h"
+#include "pos/receiptticket.h"
+#include "printing/screens/printdesk.h"
 #include "shell/screens/dialogs.h"
 #include "store/config.h"
 #include "store/errors.h"
@@ -46,11 +48,20 @@ void printLines(QPrinter& printer, const QStringList& lines, int pointSize)
 void PrintReceipt(const QString& orderNo)
 {
     const Config config = readConfig();
-    const int size = receiptFontSize(config);
-    const QStringList lines = receiptLines(base(), config, orderNo);
+    // The font size is the system printer's; a direct printer has its own.
+    const int size = config.printer.direct() ? 0 : receiptFontSize(config);
+    const Receipt receipt = readReceipt(base(), config, orderNo);
+    const QStringList lines = receiptLines(receipt);
+    if (config.printer.direct()) {
+        saveReceipt(lines);
+        printDesk().printReceipt(receiptJob(receipt, orderNo, config.printer), config.printer);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
-    dialogs().PrinterSetup(printer);  // printing goes on with the printer then selected
+    const bool accepted = dialogs().PrinterSetup(printer);
     saveReceipt(lines);
+    if (!accepted)
+        return;   // the cashier chose not to print: not an error
     printLines(printer, lines, size);
 }
 

@@ -1,4 +1,5 @@
 #include "preferences/screens/upreferencia.h"
+#include "printing/screens/printdesk.h"
 #include "shell/screens/controls.h"
 #include "shell/screens/dialogs.h"
 #include "shell/screens/guard.h"
@@ -7,6 +8,7 @@
 #include "store/ubase.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -55,6 +57,32 @@ void unselect(QRadioButton* r)
 }
 
 const QSize kLogoBox(220, 120);
+
+// A list to choose from: each item's caption and the text it keeps.
+QComboBox* choices(QWidget* parent, const char* name, const QList<QPair<QString, QString>>& items, const QString& hint)
+{
+    auto* c = named(new QComboBox(parent), name);
+    for (const auto& [caption, value] : items)
+        c->addItem(caption, value);
+    setHint(c, hint);
+    return c;
+}
+
+// Shows the item that keeps `value`; a value the list lacks is added as is.
+void choose(QComboBox* c, const QString& value)
+{
+    int i = c->findData(value);
+    if (i < 0) {
+        c->addItem(value, value);
+        i = c->count() - 1;
+    }
+    c->setCurrentIndex(i);
+}
+
+QString chosen(const QComboBox* c)
+{
+    return c->currentData().toString();
+}
 
 } // namespace
 
@@ -189,6 +217,89 @@ TFPreferencias::TFPreferencias(QWidget* parent) : QDialog(parent)
     cv->addStretch(1);
     PageControl1->addTab(clients, QStringLiteral("Cliente"));
 
+    // ---- Impresora
+    auto* printer = named(new QWidget, "TabImpresora");
+    auto* pv = new QVBoxLayout(printer);
+    auto* where = new QGridLayout;
+    CBTipo = choices(printer, "CBTipo",
+                     {{QStringLiteral("Sistema (diálogo de impresión)"), QStringLiteral("sistema")},
+                      {QStringLiteral("Red (TCP)"), QStringLiteral("red")},
+                      {QStringLiteral("USB"), QStringLiteral("usb")},
+                      {QStringLiteral("Puerto serie"), QStringLiteral("serie")},
+                      {QStringLiteral("Archivo"), QStringLiteral("archivo")}},
+                     QStringLiteral("Cómo llega el tiquete a la impresora"));
+    EDestino = edit(printer, "EDestino", QStringLiteral("Dirección, dispositivo o archivo de la impresora"));
+    CBAncho = choices(printer, "CBAncho",
+                      {{QStringLiteral("32"), QStringLiteral("32")}, {QStringLiteral("42"), QStringLiteral("42")},
+                       {QStringLiteral("48"), QStringLiteral("48")}},
+                      QStringLiteral("Caracteres por línea del tiquete"));
+    CBPaginaCodigos = choices(printer, "CBPaginaCodigos",
+                              {{QStringLiteral("PC858 (con €)"), QStringLiteral("cp858")},
+                               {QStringLiteral("PC850"), QStringLiteral("cp850")},
+                               {QStringLiteral("Windows-1252"), QStringLiteral("cp1252")}},
+                              QStringLiteral("Página de códigos de las tildes y la eñe"));
+    ENumeroPagina = edit(printer, "ENumeroPagina", QStringLiteral("Número de la página de códigos en la impresora (ESC t)"));
+    digitsOnly(ENumeroPagina);
+    ENumeroPagina->setMaxLength(3);
+    CBCodigo = choices(printer, "CBCodigo",
+                       {{QStringLiteral("Código de barras"), QStringLiteral("barras")},
+                        {QStringLiteral("Código QR"), QStringLiteral("qr")},
+                        {QStringLiteral("Ninguno"), QStringLiteral("ninguno")}},
+                       QStringLiteral("El número de la orden al pie del tiquete"));
+    QList<QPair<QString, QString>> speeds;
+    for (const char* b : {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"})
+        speeds.append({QString::fromLatin1(b), QString::fromLatin1(b)});
+    CBVelocidad = choices(printer, "CBVelocidad", speeds, QStringLiteral("Velocidad del puerto serie (baudios)"));
+    where->addWidget(fieldLabel(printer, QStringLiteral("Label14"), QStringLiteral("Tipo"), CBTipo), 0, 0);
+    where->addWidget(CBTipo, 0, 1);
+    where->addWidget(fieldLabel(printer, QStringLiteral("Label15"), QStringLiteral("Destino"), EDestino), 0, 2);
+    where->addWidget(EDestino, 0, 3);
+    where->addWidget(fieldLabel(printer, QStringLiteral("Label16"), QStringLiteral("Ancho"), CBAncho), 1, 0);
+    where->addWidget(CBAncho, 1, 1);
+    where->addWidget(fieldLabel(printer, QStringLiteral("Label17"), QStringLiteral("Velocidad"), CBVelocidad), 1, 2);
+    where->addWidget(CBVelocidad, 1, 3);
+    where->addWidget(fieldLabel(printer, QStringLiteral("Label18"), QStringLiteral("Página"), CBPaginaCodigos), 2, 0);
+    where->addWidget(CBPaginaCodigos, 2, 1);
+    where->addWidget(fieldLabel(printer, QStringLiteral("Label19"), QStringLiteral("Número"), ENumeroPagina), 2, 2);
+    where->addWidget(ENumeroPagina, 2, 3);
+    where->addWidget(fieldLabel(printer, QStringLiteral("Label20"), QStringLiteral("Código"), CBCodigo), 3, 0);
+    where->addWidget(CBCodigo, 3, 1);
+    where->setColumnStretch(1, 1);
+    where->setColumnStretch(3, 2);
+    pv->addLayout(where);
+    CKCorte = named(new QCheckBox(QStringLiteral("Cortar el papel después de cada tiquete"), printer), "CKCorte");
+    pv->addWidget(CKCorte);
+    auto* drawer = group(printer, "GroupBox6", QStringLiteral("Cajón"));
+    auto* dv = new QVBoxLayout(drawer);
+    CKCajon = named(new QCheckBox(QStringLiteral("Abrir el cajón en las ventas en efectivo"), drawer), "CKCajon");
+    dv->addWidget(CKCajon);
+    auto* pulse = new QHBoxLayout;
+    CBPin = choices(drawer, "CBPin", {{QStringLiteral("2"), QStringLiteral("2")}, {QStringLiteral("5"), QStringLiteral("5")}},
+                    QStringLiteral("Pin del conector del cajón"));
+    EPulso = edit(drawer, "EPulso", QStringLiteral("Milisegundos del pulso que abre el cajón"));
+    EPausa = edit(drawer, "EPausa", QStringLiteral("Milisegundos de pausa después del pulso"));
+    for (QLineEdit* e : {EPulso, EPausa}) {
+        digitsOnly(e);
+        e->setMaxLength(3);
+    }
+    pulse->addWidget(fieldLabel(drawer, QStringLiteral("Label21"), QStringLiteral("Pin"), CBPin));
+    pulse->addWidget(CBPin, 1);
+    pulse->addWidget(fieldLabel(drawer, QStringLiteral("Label22"), QStringLiteral("Pulso (ms)"), EPulso));
+    pulse->addWidget(EPulso, 1);
+    pulse->addWidget(fieldLabel(drawer, QStringLiteral("Label23"), QStringLiteral("Pausa (ms)"), EPausa));
+    pulse->addWidget(EPausa, 1);
+    dv->addLayout(pulse);
+    pv->addWidget(drawer);
+    auto* test = new QHBoxLayout;
+    BProbar = textButton(printer, QStringLiteral("BProbar"), QStringLiteral("Probar impresora"),
+                         QStringLiteral("Imprime un tiquete de prueba con las tildes, la eñe y el euro, y abre el cajón "
+                                        "si está marcado"));
+    test->addWidget(BProbar);
+    test->addStretch(1);
+    pv->addLayout(test);
+    pv->addStretch(1);
+    PageControl1->addTab(printer, QStringLiteral("Impresora"));
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     BGuardar = textButton(this, QStringLiteral("BGuardar"), QStringLiteral("Guardar"), QStringLiteral("Guardar"));
@@ -199,6 +310,9 @@ TFPreferencias::TFPreferencias(QWidget* parent) : QDialog(parent)
 
     on(BGRAButton1, &QPushButton::clicked, this, [this] { BGRAButton1Click(); });
     on(CheckBox3, &QCheckBox::toggled, this, [this] { CheckBox3Change(); });
+    on(CBTipo, &QComboBox::currentIndexChanged, this, [this] { CBTipoChange(); });
+    on(CBPaginaCodigos, &QComboBox::activated, this, [this] { CBPaginaCodigosChange(); });
+    on(BProbar, &QPushButton::clicked, this, [this] { BProbarClick(); });
     on(BGuardar, &QPushButton::clicked, this, [this] { SavePreferences(); });
     connect(BCerrar, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -242,6 +356,8 @@ void TFPreferencias::FillFromSettings()
     CheckBox4->setEnabled(p.birthdayAlways);
     M1->setPlainText(p.header);
     M2->setPlainText(p.footer);
+    if (p.printer)
+        FillPrinter(*p.printer);
     ShowLogo(fileExists(QStringLiteral("Reporte.png")) ? resolvePath(QStringLiteral("Reporte.png")) : QString());
 }
 
@@ -252,6 +368,95 @@ void TFPreferencias::CheckBox3Change()
     } else {
         CheckBox4->setChecked(false);
         CheckBox4->setEnabled(false);
+    }
+}
+
+void TFPreferencias::FillPrinter(const PrinterPreferences& p)
+{
+    choose(CBTipo, p.kind);
+    EDestino->setText(p.destination);
+    choose(CBAncho, p.width);
+    choose(CBPaginaCodigos, p.codePage);
+    ENumeroPagina->setText(p.codePageNumber);
+    choose(CBCodigo, p.symbol);
+    choose(CBVelocidad, p.baud);
+    CKCorte->setChecked(p.cut);
+    CKCajon->setChecked(p.drawer);
+    choose(CBPin, p.pin);
+    EPulso->setText(p.pulse);
+    EPausa->setText(p.pause);
+    CBTipoChange();
+}
+
+PrinterPreferences TFPreferencias::printerValues()
+{
+    for (QLineEdit* e : {EDestino, ENumeroPagina, EPulso, EPausa})
+        e->setText(trimControl(e->text()));
+    PrinterPreferences p;
+    p.kind = chosen(CBTipo);
+    p.destination = EDestino->text();
+    p.width = chosen(CBAncho);
+    p.codePage = chosen(CBPaginaCodigos);
+    p.codePageNumber = ENumeroPagina->text();
+    p.cut = CKCorte->isChecked();
+    p.drawer = CKCajon->isChecked();
+    p.pin = chosen(CBPin);
+    p.pulse = EPulso->text();
+    p.pause = EPausa->text();
+    p.baud = chosen(CBVelocidad);
+    p.symbol = chosen(CBCodigo);
+    return p;
+}
+
+void TFPreferencias::CBTipoChange()
+{
+    const QString kind = chosen(CBTipo);
+    EDestino->setEnabled(kind != QLatin1String("sistema"));
+    CBVelocidad->setEnabled(kind == QLatin1String("serie"));
+    QString example;
+    if (kind == QLatin1String("red"))
+        example = QStringLiteral("192.168.1.50:9100");
+    else if (kind == QLatin1String("usb"))
+        example = QStringLiteral("/dev/usb/lp0");
+    else if (kind == QLatin1String("serie"))
+        example = QStringLiteral("/dev/ttyS0");
+    else if (kind == QLatin1String("archivo"))
+        example = QStringLiteral("Impresion/tiquetes.bin");
+    EDestino->setPlaceholderText(example);
+}
+
+void TFPreferencias::CBPaginaCodigosChange()
+{
+    const QString page = chosen(CBPaginaCodigos);
+    using Page = PrinterConfig::CodePage;
+    for (Page c : {Page::Cp858, Page::Cp850, Page::Cp1252}) {
+        if (codePageText(c) == page)
+            ENumeroPagina->setText(QString::number(defaultCodePageNumber(c)));
+    }
+}
+
+void TFPreferencias::BProbarClick()
+{
+    const PrinterPreferences p = printerValues();
+    try {
+        checkPrinterPreferences(p);
+    } catch (const PreferenceRefused& refused) {
+        ShowRefusal(refused);
+        return;
+    }
+    // Printed as the tab says, saved or not; the outcome is told when the
+    // printer answers.
+    printDesk().printTest(printerConfig(p));
+}
+
+void TFPreferencias::ShowRefusal(const PreferenceRefused& refused)
+{
+    dialogs().Info(refused.text());
+    if (auto* w = findChild<QWidget*>(refused.field())) {
+        for (int i = 0; i < PageControl1->count(); ++i)
+            if (PageControl1->widget(i)->isAncestorOf(w))
+                PageControl1->setCurrentIndex(i);
+        w->setFocus();
     }
 }
 
@@ -306,6 +511,7 @@ Preferences TFPreferencias::screenValues()
                                             : Preferences::Birthdays::None;
     p.birthdayAlways = CheckBox3->isChecked();
     p.birthdayOnce = CheckBox4->isChecked();
+    p.printer = printerValues();
     return p;
 }
 
@@ -316,13 +522,7 @@ void TFPreferencias::SavePreferences()
     try {
         saved = savePreferences(base(), p);
     } catch (const PreferenceRefused& refused) {
-        dialogs().Info(refused.text());
-        if (auto* w = findChild<QWidget*>(refused.field())) {
-            for (int i = 0; i < PageControl1->count(); ++i)
-                if (PageControl1->widget(i)->isAncestorOf(w))
-                    PageControl1->setCurrentIndex(i);
-            w->setFocus();
-        }
+        ShowRefusal(refused);
         return;
     }
     if (saved.counterChanged && onOrderCounterChanged)

@@ -1,13 +1,14 @@
 #pragma once
-// The preferences screen: four tabs (general, receipt, inventory, clients)
-// over the settings file, the receipt header and footer, the report logo and
-// the order numbering.
+// The preferences screen: five tabs (general, receipt, inventory, clients,
+// receipt printer) over the settings file, the receipt header and footer,
+// the report logo and the order numbering.
 #include "preferences/preferences.h"
 
 #include <QDialog>
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,20 @@ public:
     QRadioButton* RadioButton3;
     QCheckBox* CheckBox3;
     QCheckBox* CheckBox4;
+    // "Impresora": [impresora]
+    QComboBox* CBTipo;
+    QLineEdit* EDestino;
+    QComboBox* CBAncho;
+    QComboBox* CBPaginaCodigos;
+    QLineEdit* ENumeroPagina;
+    QComboBox* CBCodigo;
+    QComboBox* CBVelocidad;
+    QCheckBox* CKCorte;
+    QCheckBox* CKCajon;
+    QComboBox* CBPin;
+    QLineEdit* EPulso;
+    QLineEdit* EPausa;
+    QPushButton* BProbar;       // "Probar impresora"
 
     QPushButton* BGuardar;
     QPushButton* BCerrar;
@@ -77,12 +92,18 @@ public:
 public Q_SLOTS:
     void BGRAButton1Click();   // "Examinar"
     void CheckBox3Change();
+    void CBTipoChange();       // the destination and the speed follow the type
+    void CBPaginaCodigosChange();  // the page's usual number
+    void BProbarClick();       // "Probar impresora"
 
 protected:
     void done(int r) override;
 
 private:
     trv::Preferences screenValues();
+    trv::PrinterPreferences printerValues();
+    void FillPrinter(const trv::PrinterPreferences& p);
+    void ShowRefusal(const trv::PreferenceRefused& refused);
     void ShowLogo(const QString& file);
     void ClearOnClose();
 

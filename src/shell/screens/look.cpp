@@ -472,6 +472,11 @@ TFRepVentas QRadioButton::indicator, TFRepVentas QCheckBox::indicator { width: 2
 TFApro QListWidget::item, TFormseleccionarcliente QListWidget::item,
 TFPersonalizar QListWidget::item, TFAgregarIng QListWidget::item,
 TNotificar QListWidget::item { min-height: 44px; }
+/* The receipt printer's tab of the preferences: set up at the counter. */
+QWidget#TabImpresora QLineEdit, QWidget#TabImpresora QComboBox { min-height: 34px; }
+QWidget#TabImpresora QPushButton { min-height: 44px; }
+QWidget#TabImpresora QCheckBox { min-height: 36px; }
+QWidget#TabImpresora QCheckBox::indicator { width: 22px; height: 22px; }
 QMessageBox QPushButton { min-width: 110px; font-size: 15px; }
 QMessageBox QLabel#qt_msgbox_label { font-size: 16px; min-width: 320px; }
 QMessageBox QLabel#qt_msgbox_informativelabel { font-size: 14px; }

@@ -23,6 +23,11 @@ QList<Entry>& entries()
     static QList<Entry> e;
     return e;
 }
+QList<QPointer<QObject>>& kept()
+{
+    static QList<QPointer<QObject>> k;
+    return k;
+}
 QList<QPair<QString, std::function<void()>>>& closeSteps()
 {
     static QList<QPair<QString, std::function<void()>>> s;
@@ -60,7 +65,16 @@ void WindowRegistry::reset()
             delete it->w.data();
         }
     }
+    const QList<QPointer<QObject>> objects = kept();
+    kept().clear();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        delete it->data();
     delete Tbase::instancePtr();
+}
+
+void WindowRegistry::keep(QObject* o)
+{
+    kept().append(o);
 }
 
 void addCloseStep(const QString& name, std::function<void()> step)

@@ -27,7 +27,11 @@ public:
     {
         return static_cast<T*>(lookup(&T::staticMetaObject));
     }
-    // Destroys every window and the data module (end of process, tests).
+    // An object that lives as long as the windows (the receipt printer's
+    // desk): destroyed by reset(), after the windows, before the data module.
+    static void keep(QObject* o);
+    // Destroys every window, the kept objects and the data module (end of
+    // process, tests).
     static void reset();
 
 private:

@@ -236,6 +236,17 @@ void TWorkScreen::buildMenu()
     MenuItem21 = item(archivo, "MenuItem21", QStringLiteral("Preferencias"), 0, QString(),
                       hook0(&FrameActions::OpenPreferences));
     archivo->addSeparator();
+    item(archivo, "MenuReimprimir", QStringLiteral("Reimprimir último tiquete"), 0, QString(),
+         hook0(&FrameActions::ReprintLastReceipt));
+    item(archivo, "MenuPendientes", QStringLiteral("Imprimir tiquetes pendientes"), 0, QString(),
+         hook0(&FrameActions::PrintPendingReceipts));
+    MenuAbrirCajon = item(archivo, "MenuAbrirCajon", QStringLiteral("Abrir cajón"), 0, QString(),
+                          [](int, const QString&) {
+                              // Only an administrator opens the drawer without a sale.
+                              if (CurrentUser.role == QLatin1String("Administrador") && frameActions().OpenCashDrawer)
+                                  frameActions().OpenCashDrawer();
+                          });
+    archivo->addSeparator();
     item(archivo, "MenuCerrarSesion", QStringLiteral("Cerrar sesión"), 0, QString(),
          [this](int, const QString&) { SignOut(); });
     item(archivo, "MenuSalir", QStringLiteral("Salir"), 0, QString(), [this](int, const QString&) { Salir(); });
@@ -388,6 +399,10 @@ void TWorkScreen::ApplyRoleRule()
     const bool employee = isEmployee();
     musuario->menuAction()->setVisible(!employee);
     MenuItem21->setVisible(!employee);
+    // Exactly "Administrador", as user administration asks.
+    const bool administrator = CurrentUser.role == QLatin1String("Administrador");
+    MenuAbrirCajon->setVisible(administrator);
+    MenuAbrirCajon->setEnabled(administrator);
     if (m_which == Screen::Sale || m_which == Screen::Ingredients) {
         musuario->menuAction()->setEnabled(!employee);
         MenuItem21->setEnabled(!employee);

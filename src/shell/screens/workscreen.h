@@ -42,6 +42,11 @@ struct FrameActions {
     // The stored order counter changed (preferences, an import of sales): the
     // sale screen shows the next number again.
     std::function<void()> OrderNumberChanged;
+    // The receipt printer: "Reimprimir último tiquete", "Imprimir tiquetes
+    // pendientes" and "Abrir cajón" (shown to the role "Administrador" only).
+    std::function<void()> ReprintLastReceipt;
+    std::function<void()> PrintPendingReceipts;
+    std::function<void()> OpenCashDrawer;
 };
 FrameActions& frameActions();
 
@@ -95,6 +100,7 @@ protected:
     QTimer* Timer2;
     QMenu* musuario;
     QAction* MenuItem21;
+    QAction* MenuAbrirCajon;   // "Abrir cajón": administrators only
 
 private:
     void buildMenu();
