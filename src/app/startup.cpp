@@ -12,6 +12,9 @@
 #include "reports/reportcli.h"
 #include "store/backup.h"
 #include "store/filegroup.h"
+#include "store/copyto.h"
+#include "store/location.h"
+#include "store/pg_engine.h"
 #include "store/paths.h"
 #include "store/schema.h"
 #include "store/setup.h"
@@ -109,6 +112,16 @@ void say(const QString& s)
 // "--backup FILE" and "--restore FILE" on the working folder's database.
 int runBackupCommand(const QString& command, const QString& file)
 {
+    if (databaseLocation().kind == EngineKind::PostgreSQL) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("La base de datos está en un servidor PostgreSQL: respáldela con\n"
+                                    "    pg_dump -Fc -f ARCHIVO \"CONEXION\"\n"
+                                    "y restáurela en una base de datos vacía con\n"
+                                    "    pg_restore -d \"CONEXION\" ARCHIVO")
+                         .toLocal8Bit()
+                         .constData());
+        return 1;
+    }
     try {
         if (command == QLatin1String("backup")) {
             backupDatabase(resolvePath(kDatabaseFile), file);
@@ -165,6 +178,15 @@ struct CommandLine {
     QCommandLineOption backup{QStringLiteral("backup"),
                               QStringLiteral("Copia la base de datos en el archivo nuevo indicado y la revisa."),
                               QStringLiteral("archivo")};
+    QCommandLineOption database{QStringLiteral("database"),
+                                QStringLiteral("Usa la base de datos PostgreSQL indicada (cadena de conexión de libpq o URI "
+                                               "postgresql://...) en lugar de la que dice Config.ini; con --setup crea en ella "
+                                               "las tablas. La clave va en ~/.pgpass, no en la conexión."),
+                                QStringLiteral("conexion")};
+    QCommandLineOption copyTo{QStringLiteral("copy-to"),
+                              QStringLiteral("Copia la base de datos SQLite de la carpeta de trabajo en la base de datos "
+                                             "PostgreSQL vacía indicada, todo o nada, y escribe las filas de cada tabla."),
+                              QStringLiteral("conexion")};
     QCommandLineOption restore{QStringLiteral("restore"),
                                QStringLiteral("Pone en su lugar un respaldo revisado; guarda aparte la base actual."),
                                QStringLiteral("archivo")};
@@ -176,7 +198,8 @@ struct CommandLine {
     CommandLine()
     {
         parser.setApplicationDescription(QStringLiteral("Trivanta: punto de venta para comidas rápidas"));
-        parser.addOptions({help, version, setup, demo, workdir, report, from, to, out, number, backup, restore, reprint});
+        parser.addOptions(
+            {help, version, setup, demo, workdir, database, copyTo, report, from, to, out, number, backup, restore, reprint});
     }
 
     // Reads the arguments; what is wrong with them, in the program's words,
@@ -204,7 +227,7 @@ struct CommandLine {
     bool headless() const
     {
         return parser.isSet(setup) || parser.isSet(report) || parser.isSet(backup) || parser.isSet(restore)
-               || parser.isSet(reprint);
+               || parser.isSet(reprint) || parser.isSet(copyTo);
     }
 };
 
@@ -268,9 +291,16 @@ int runProgram(int argc, char** argv)
     const QString launchDir = QDir::currentPath();
     const QCommandLineParser& parser = cl.parser;
 
+    if (parser.isSet(cl.database)) {
+        if (parser.value(cl.database).trimmed().isEmpty()) {
+            std::fprintf(stderr, "%s\n", "Falta la conexión de --database. Vea --help.");
+            return 2;
+        }
+        setDatabaseOverride(parser.value(cl.database));
+    }
     if (parser.isSet(cl.setup)) {
         try {
-            const SetupReport r = setupWorkingFolder(parser.value(cl.setup), parser.isSet(cl.demo));
+            const SetupReport r = setupWorkingFolder(parser.value(cl.setup), parser.isSet(cl.demo), databaseOverride());
             say(QStringLiteral("Carpeta de trabajo lista: %1 (%2 archivos nuevos)")
                     .arg(QDir(parser.value(cl.setup)).absolutePath())
                     .arg(r.created.size()));
@@ -307,6 +337,25 @@ int runProgram(int argc, char** argv)
         if (rc != 0)
             std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return rc;
+    }
+    if (parser.isSet(cl.copyTo)) {
+        try {
+            const QList<CopiedTable> counts = copyShopToPostgres(resolvePath(kDatabaseFile), parser.value(cl.copyTo));
+            qint64 rows = 0;
+            for (const CopiedTable& t : counts) {
+                say(QStringLiteral("%1: %2 filas en SQLite, %3 en PostgreSQL").arg(t.table).arg(t.source).arg(t.target));
+                rows += t.target;
+            }
+            say(QStringLiteral("Copia terminada: %1 tablas, %2 filas. Para usarla escriba en [basedatos] de Config.ini "
+                               "motor=postgresql y conexion=%3")
+                    .arg(counts.size())
+                    .arg(rows)
+                    .arg(conninfoWithoutPassword(parser.value(cl.copyTo))));
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
     }
     if (parser.isSet(cl.reprint)) {
         QString message;

@@ -110,8 +110,14 @@ PlacedOrder placeOrder(Tbase& db, const Order& order, const Payment& payment, co
     sale.cashSession = session;
     if (sale.paid < sale.total)
         return refused(r, Refusal::PaidShort, kMsgPaidShort);
-    r.remaining = registerSale(db, sale, options.lineDone);
     r.sale = sale;
+    try {
+        r.remaining = registerSale(db, sale, options.lineDone, &r.sale.orderNo);
+    } catch (const StockShortage& e) {
+        // Another till sold what this order needs since step 2.
+        r.sale = SaleRecord();
+        return refused(r, Refusal::Stock, e.text());
+    }
     r.outcome = PlacedOrder::Outcome::Stored;
     return r;
 }

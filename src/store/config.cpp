@@ -338,6 +338,8 @@ Config configFromBytes(const QByteArray& content, bool exists)
 
     c.backupsKept = read("respaldos", "cantidad");
     c.tutorial = read("tooltip", "Activo");
+    c.engine = read("basedatos", "motor");
+    c.connection = read("basedatos", "conexion");
     c.printer = printerFrom(content);
     c.cashControl = yes("caja", "control");
     c.till = read("caja", "nombre").trimmed();

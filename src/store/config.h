@@ -85,6 +85,11 @@ struct Config {
     // [respaldos]
     QString backupsKept;        // cantidad: automatic copies kept
 
+    // [basedatos]: where the shop's data lives
+    QString engine;             // motor: "sqlite" (the default, BD/comidas.sqlite) or "postgresql"
+    QString connection;         // conexion: libpq connection string or URI of the server
+    bool usesPostgres() const { return engine.trimmed().compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0; }
+
     // [tooltip]
     QString tutorial;           // Activo: "NO" until the first-steps tutorial was shown
 
