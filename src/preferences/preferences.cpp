@@ -325,7 +325,9 @@ SaveResult savePreferences(Tbase& db, const Preferences& p)
         ini.set(g, QStringLiteral("imagen"), QStringLiteral("reporte.png"));
     ini.set(g, QStringLiteral("cliente"), yesNo(p.askClient));
     ini.set(g, QStringLiteral("impresion"), yesNo(p.askPrint));
-    ini.set(g, QStringLiteral("untoque"), yesNo(p.oneTapOpens));
+    // Written once it is turned on: a file without it reads as off.
+    if (p.oneTapOpens || ini.config().oneTapOpens)
+        ini.set(g, QStringLiteral("untoque"), yesNo(p.oneTapOpens));
     if (p.icons == Preferences::Icons::WithName)
         ini.set(g, QStringLiteral("icono"), QStringLiteral("iconos.txt"));
     else if (p.icons == Preferences::Icons::WithoutName)

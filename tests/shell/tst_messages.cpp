@@ -4,6 +4,7 @@
 // view or in a scrolled area), with its icon and touch-size buttons.
 #include "../../tools/messagetexts.h"
 #include "shell/screens/dialogs.h"
+#include "shell/screens/messagetext.h"
 #include "shell/screens/look.h"
 #include "screenkit.h"
 

@@ -1,5 +1,6 @@
 #include "shell/screens/dialogs.h"
 #include "shell/screens/look.h"
+#include "shell/screens/messagetext.h"
 
 #include <QApplication>
 #include <QDesktopServices>

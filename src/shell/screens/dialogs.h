@@ -9,12 +9,10 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
-#include <QWidget>
 #include <functional>
 #include <memory>
 
 class QMessageBox;
-class QTextLayout;
 
 class QPrinter;
 class QWidget;
@@ -37,35 +35,9 @@ public:
     virtual void OpenDocument(const QUrl& url) = 0;       // the desktop's default application
 };
 
-// The text of a message box: wrapped at the width it is given (at word
-// boundaries, a word longer than a line wherever it must), one paragraph per
-// line end of the text, never cut.
-class MessageText : public QWidget {
-    Q_OBJECT
-public:
-    explicit MessageText(const QString& text, QWidget* parent = nullptr);
-    void setWrapWidth(int width);
-    // The width of the longest paragraph on one line.
-    int naturalWidth() const;
-    // The lines as they show at the widget's present width.
-    QStringList lines() const;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QList<QTextLayout*> layOut(int width, int* height = nullptr) const;
-    QStringList m_paragraphs;
-    int m_width = 300;
-};
-
 // A message box of the kind "info", "error" or "ask" as the program shows
-// it: the icon of its kind, the text whole (a MessageText in place of the
-// box's label) and touch-size buttons; a question's default is No.
+// it: the icon of its kind, the text whole (a MessageText, messagetext.h, in
+// place of the box's label) and touch-size buttons; a question's default is No.
 std::unique_ptr<QMessageBox> newMessageBox(const QString& kind, const QString& text, QWidget* parent = nullptr);
 
 Dialogs& dialogs();
