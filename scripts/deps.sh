@@ -3,7 +3,7 @@
 # only those that are missing. Never asks anything.
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config ccache qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-      libsqlite3-dev sqlite3 libsqlitecpp-dev libsodium-dev libzint-dev libxlsxwriter-dev libx11-dev
+      libsqlite3-dev sqlite3 libsqlitecpp-dev libpq-dev postgresql libsodium-dev libzint-dev libxlsxwriter-dev libx11-dev
       libbenchmark-dev fonts-dejavu-core xvfb xauth poppler-utils dpkg-dev lintian desktop-file-utils)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -7,23 +7,31 @@
 #include "shell/screens/guard.h"
 #include "shell/screens/registry.h"
 #include "shell/screens/workscreen.h"
+#include "cash/audit.h"
 #include "pos/receiptticket.h"
 #include "reports/reportcli.h"
 #include "store/backup.h"
+#include "store/filegroup.h"
+#include "store/copyto.h"
+#include "store/location.h"
+#include "store/pg_engine.h"
 #include "store/paths.h"
 #include "store/schema.h"
 #include "store/setup.h"
 #include "store/ubase.h"
 #include "store/version.h"
+#include "store/worklock.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstdio>
+#include <memory>
 
 namespace trv {
 
@@ -38,13 +46,49 @@ void Starter::prepare(QApplication& app)
     applyLook(app);
 }
 
+namespace {
+
+void migrateWithProgress(Tbase& db)
+{
+    if (!schemaStepsTakeLong(db)) {
+        migrateSchema(db);
+        return;
+    }
+    QProgressDialog window;
+    window.setObjectName(QStringLiteral("ActualizandoBase"));
+    window.setWindowTitle(QStringLiteral("Trivanta"));
+    window.setCancelButton(nullptr);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.setMinimumDuration(0);
+    window.setAutoClose(false);
+    window.setAutoReset(false);
+    window.setMinimumWidth(420);
+    migrateSchema(db, [&window](int done, int total, const QString& what) {
+        window.setRange(0, total);
+        window.setLabelText(what.isEmpty() ? QStringLiteral("Base de datos actualizada")
+                                           : QStringLiteral("Actualizando la base de datos, espere por favor...\n%1 (%2 de %3)")
+                                                 .arg(what)
+                                                 .arg(done + 1)
+                                                 .arg(total));
+        window.setValue(done);
+        window.show();
+        QApplication::processEvents();
+    });
+}
+
+} // namespace
+
 void Starter::createWindows()
 {
     // The login screen comes first and uses no database; then the data
     // module opens the connection.
-    auto* login = win<Tpuntodeventacategoria>();
     if (!Tbase::instancePtr())
         new Tbase(qApp);
+    // A save that a kill cut is finished (or its temporary files removed)
+    // before any window reads the settings.
+    if (base().Connected())
+        guarded([] { finishCutSaves(base()); });
+    auto* login = win<Tpuntodeventacategoria>();
     wireApplication();
     login->show();
     // A database that cannot serve is named once, now, with what to do.
@@ -53,8 +97,9 @@ void Starter::createWindows()
             dialogs().Error(problem);
             return;
         }
-        // A database of an earlier version gets the steps it lacks, once.
-        migrateSchema(base());
+        // A database of an earlier version gets the steps it lacks, once;
+        // on a large history that takes a while, and a window says so.
+        migrateWithProgress(base());
     });
 }
 
@@ -67,12 +112,30 @@ void say(const QString& s)
 // "--backup FILE" and "--restore FILE" on the working folder's database.
 int runBackupCommand(const QString& command, const QString& file)
 {
+    if (databaseLocation().kind == EngineKind::PostgreSQL) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("La base de datos está en un servidor PostgreSQL: respáldela con\n"
+                                    "    pg_dump -Fc -f ARCHIVO \"CONEXION\"\n"
+                                    "y restáurela en una base de datos vacía con\n"
+                                    "    pg_restore -d \"CONEXION\" ARCHIVO")
+                         .toLocal8Bit()
+                         .constData());
+        return 1;
+    }
     try {
         if (command == QLatin1String("backup")) {
             backupDatabase(resolvePath(kDatabaseFile), file);
             say(QStringLiteral("Respaldo hecho y revisado: %1").arg(QDir::toNativeSeparators(file)));
         } else {
             const QString aside = restoreDatabase(file);
+            {
+                // The restored database records that it was put in place.
+                Tbase db;
+                migrateSchema(db);
+                Transaction t(db);
+                appendAudit(db, kAuditRestore, QStringLiteral("Respaldo %1").arg(QFileInfo(file).fileName()));
+                t.Commit();
+            }
             say(QStringLiteral("Respaldo restaurado: %1").arg(QDir::toNativeSeparators(file)));
             if (!aside.isEmpty())
                 say(QStringLiteral("La base de datos anterior quedó guardada en %1").arg(QDir::toNativeSeparators(aside)));
@@ -100,7 +163,8 @@ struct CommandLine {
     QCommandLineOption report{QStringLiteral("report"),
                               QStringLiteral("Escribe un reporte sin abrir ventanas (con --out): sales, cash, credit, "
                                              "best-sellers, products, recipes, menu, clients, barcodes, order (con --number), "
-                                             "weekly (la semana del día --from)."),
+                                             "weekly (la semana del día --from), z (el corte Z --number, en .pdf o .txt), "
+                                             "audit (la auditoría de --from a --to)."),
                               QStringLiteral("nombre")};
     QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Con --report: fecha inicial AAAA-MM-DD (por defecto la final)."),
                             QStringLiteral("fecha")};
@@ -109,11 +173,20 @@ struct CommandLine {
     QCommandLineOption out{QStringLiteral("out"),
                            QStringLiteral("Con --report: archivo de salida; el formato sigue la extensión (.pdf, .xlsx, .html, .csv)."),
                            QStringLiteral("archivo")};
-    QCommandLineOption number{QStringLiteral("number"), QStringLiteral("Con --report order: el número de la orden."),
+    QCommandLineOption number{QStringLiteral("number"), QStringLiteral("Con --report order: el número de la orden; con --report z: el número del corte."),
                               QStringLiteral("N")};
     QCommandLineOption backup{QStringLiteral("backup"),
                               QStringLiteral("Copia la base de datos en el archivo nuevo indicado y la revisa."),
                               QStringLiteral("archivo")};
+    QCommandLineOption database{QStringLiteral("database"),
+                                QStringLiteral("Usa la base de datos PostgreSQL indicada (cadena de conexión de libpq o URI "
+                                               "postgresql://...) en lugar de la que dice Config.ini; con --setup crea en ella "
+                                               "las tablas. La clave va en ~/.pgpass, no en la conexión."),
+                                QStringLiteral("conexion")};
+    QCommandLineOption copyTo{QStringLiteral("copy-to"),
+                              QStringLiteral("Copia la base de datos SQLite de la carpeta de trabajo en la base de datos "
+                                             "PostgreSQL vacía indicada, todo o nada, y escribe las filas de cada tabla."),
+                              QStringLiteral("conexion")};
     QCommandLineOption restore{QStringLiteral("restore"),
                                QStringLiteral("Pone en su lugar un respaldo revisado; guarda aparte la base actual."),
                                QStringLiteral("archivo")};
@@ -125,7 +198,8 @@ struct CommandLine {
     CommandLine()
     {
         parser.setApplicationDescription(QStringLiteral("Trivanta: punto de venta para comidas rápidas"));
-        parser.addOptions({help, version, setup, demo, workdir, report, from, to, out, number, backup, restore, reprint});
+        parser.addOptions(
+            {help, version, setup, demo, workdir, database, copyTo, report, from, to, out, number, backup, restore, reprint});
     }
 
     // Reads the arguments; what is wrong with them, in the program's words,
@@ -153,7 +227,7 @@ struct CommandLine {
     bool headless() const
     {
         return parser.isSet(setup) || parser.isSet(report) || parser.isSet(backup) || parser.isSet(restore)
-               || parser.isSet(reprint);
+               || parser.isSet(reprint) || parser.isSet(copyTo);
     }
 };
 
@@ -217,9 +291,16 @@ int runProgram(int argc, char** argv)
     const QString launchDir = QDir::currentPath();
     const QCommandLineParser& parser = cl.parser;
 
+    if (parser.isSet(cl.database)) {
+        if (parser.value(cl.database).trimmed().isEmpty()) {
+            std::fprintf(stderr, "%s\n", "Falta la conexión de --database. Vea --help.");
+            return 2;
+        }
+        setDatabaseOverride(parser.value(cl.database));
+    }
     if (parser.isSet(cl.setup)) {
         try {
-            const SetupReport r = setupWorkingFolder(parser.value(cl.setup), parser.isSet(cl.demo));
+            const SetupReport r = setupWorkingFolder(parser.value(cl.setup), parser.isSet(cl.demo), databaseOverride());
             say(QStringLiteral("Carpeta de trabajo lista: %1 (%2 archivos nuevos)")
                     .arg(QDir(parser.value(cl.setup)).absolutePath())
                     .arg(r.created.size()));
@@ -257,11 +338,44 @@ int runProgram(int argc, char** argv)
             std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return rc;
     }
+    if (parser.isSet(cl.copyTo)) {
+        try {
+            const QList<CopiedTable> counts = copyShopToPostgres(resolvePath(kDatabaseFile), parser.value(cl.copyTo));
+            qint64 rows = 0;
+            for (const CopiedTable& t : counts) {
+                say(QStringLiteral("%1: %2 filas en SQLite, %3 en PostgreSQL").arg(t.table).arg(t.source).arg(t.target));
+                rows += t.target;
+            }
+            say(QStringLiteral("Copia terminada: %1 tablas, %2 filas. Para usarla escriba en [basedatos] de Config.ini "
+                               "motor=postgresql y conexion=%3")
+                    .arg(counts.size())
+                    .arg(rows)
+                    .arg(conninfoWithoutPassword(parser.value(cl.copyTo))));
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
     if (parser.isSet(cl.reprint)) {
         QString message;
         const int rc = runReprintCommand(parser.value(cl.reprint), message);
         std::fprintf(rc == 0 ? stdout : stderr, "%s\n", message.toLocal8Bit().constData());
         return rc;
+    }
+    // One program per working folder: a second copy (a double click too
+    // many) says so and brings nothing up; a restore waits for none either.
+    std::unique_ptr<WorkFolderLock> lock;
+    if (!parser.isSet(cl.backup)) {
+        lock = std::make_unique<WorkFolderLock>(workDir());
+        if (!lock->held()) {
+            std::fprintf(stderr, "%s\n", lock->refusal().toLocal8Bit().constData());
+            if (!cl.headless()) {
+                Starter::prepare(app);
+                dialogs().Error(lock->refusal());
+            }
+            return 3;
+        }
     }
     if (parser.isSet(cl.backup) || parser.isSet(cl.restore))
         return runBackupCommand(parser.isSet(cl.backup) ? QStringLiteral("backup") : QStringLiteral("restore"),

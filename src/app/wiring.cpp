@@ -16,6 +16,7 @@ void wireApplication()
     wirePreferences();
     wireReports();
     wireOrders();
+    wireCash();
     wirePrinting();
     // The first exit of each day leaves a checked copy of the database in
     // "Respaldos"; only a failed copy is told.

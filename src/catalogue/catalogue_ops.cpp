@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace trv {
 
@@ -78,9 +78,11 @@ QString savePictureAsPng(const QImage& img, const QString& folder, const QString
     // The name must stay a file of this folder.
     if (QFileInfo(full).absolutePath() != QFileInfo(dir).absoluteFilePath() || QFileInfo::exists(full))
         throw FileError(QStringLiteral("No se puede guardar la imagen %1").arg(folder + file));
-    QSaveFile out(full);
-    if (!out.open(QIODevice::WriteOnly) || !img.save(&out, "PNG") || !out.commit())
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "PNG"))
         throw FileError(QStringLiteral("No se puede guardar la imagen %1").arg(folder + file));
+    writeFileAtomically(full, png);
     return file;
 }
 

@@ -1,7 +1,9 @@
 #include "exchange/exchange.h"
+#include "cash/audit.h"
 #include "store/regional.h"
 #include "store/errors.h"
 #include "store/paths.h"
+#include "store/safefile.h"
 #include "store/settings.h"
 #include "store/ubase.h"
 
@@ -10,11 +12,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QDir>
+#include <QHash>
 #include <QSet>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace trv {
 
@@ -262,8 +269,10 @@ QString exchangeText(const QVariant& stored, QChar kind)
 QVariant exchangeValue(const ExchangeField& field, QChar kind, const QString& column)
 {
     const QString& t = field.text;
+    // An empty field is a missing value; quoted, an empty text, except in a
+    // number column (a spreadsheet quotes every field, empty numbers too).
     if (t.isEmpty())
-        return field.quoted ? QVariant(QStringLiteral("")) : QVariant();
+        return field.quoted && kind != QLatin1Char('n') ? QVariant(QStringLiteral("")) : QVariant();
     if (kind == QLatin1Char('n')) {
         bool ok = false;
         const qint64 i = t.trimmed().toLongLong(&ok, 10);
@@ -278,10 +287,12 @@ QVariant exchangeValue(const ExchangeField& field, QChar kind, const QString& co
         throw ConversionError(QStringLiteral("\"%1\" no es un número válido para %2").arg(t, column));
     }
     if (kind == QLatin1Char('d')) {
-        static const QRegularExpression regional(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+        // dd/mm/yyyy, and dd/mm/yy as a spreadsheet rewrites it (20yy).
+        static const QRegularExpression regional(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4}|\\d{2})\\s*$"));
         const QRegularExpressionMatch m = regional.match(t);
         if (m.hasMatch()) {
-            const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+            const int year = m.captured(3).size() == 2 ? 2000 + m.captured(3).toInt() : m.captured(3).toInt();
+            const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
             if (d.isValid())
                 return QVariant(d.toString(kStoredDate));
         } else if (isStoredDate(t)) {
@@ -363,8 +374,17 @@ void exportAll(Tbase& db, const ExchangeProgress& progress)
     const QString folder = resolvePath(QStringLiteral("Exportar"));
     if (!QFileInfo(folder).isDir())
         throw FileError(QStringLiteral("No existe la carpeta \"%1\"").arg(folder));
-    for (const ExchangeLayout& s : exchangeTables())
-        writeExchangeFile(resolvePath(s.fixedFile), exportTable(db, s.id, progress));
+    // Every file is written and on disk before the first one replaces its
+    // old copy: a failure (a full disk) leaves all ten as they were.
+    std::vector<std::unique_ptr<PendingFile>> files;
+    for (const ExchangeLayout& s : exchangeTables()) {
+        auto f = std::make_unique<PendingFile>(resolvePath(s.fixedFile));
+        f->write(exportTable(db, s.id, progress));
+        f->prepare();
+        files.push_back(std::move(f));
+    }
+    for (const auto& f : files)
+        f->commit();
 }
 
 // ---------------------------------------------------------------- import
@@ -444,14 +464,6 @@ QList<ExchangeField> namedPieces(const QList<ExchangeField>& pieces, const QStri
     return out;
 }
 
-qint64 counterOf(Tbase& db)
-{
-    const QVariant v = db.Scalar(QStringLiteral("SELECT idconsecutivo FROM consecutivo ORDER BY rowid DESC LIMIT 1"));
-    bool ok = false;
-    const qint64 n = v.toString().trimmed().toLongLong(&ok, 10);
-    return ok ? n : 0;
-}
-
 void setCounter(Tbase& db, qint64 value)
 {
     if (db.Exec(QStringLiteral("UPDATE consecutivo SET idconsecutivo = ?"), {value}) == 0)
@@ -467,9 +479,94 @@ void settleOrderCounter(Tbase& db, qint64 atLeast)
     setCounter(db, std::max(atLeast, highest));
 }
 
+// Amounts beyond this are refused as absurd (a price of 1e23).
+constexpr double kMaxAmount = 1e12;
+
+bool wholeValue(const QVariant& v, qint64* out)
+{
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        *out = v.toLongLong();
+        return true;
+    }
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (std::trunc(d) == d && std::fabs(d) < 9e15) {
+            *out = qint64(d);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isNumberValue(const QVariant& v)
+{
+    return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double;
+}
+
+bool missing(const QVariant& v)
+{
+    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+// A users file next to a sales file (as "Todo" writes them): the login of
+// each of its user numbers.
+QHash<qint64, QString> usersBeside(const QString& salesPath)
+{
+    QHash<qint64, QString> logins;
+    if (salesPath.isEmpty())
+        return logins;
+    const QDir dir = QFileInfo(salesPath).absoluteDir();
+    const QString wanted = QFileInfo(exchangeLayout(ExchangeTable::Usuarios).fixedFile.section(QLatin1Char('\\'), -1)).fileName();
+    QString found;
+    for (const QString& n : dir.entryList(QDir::Files))
+        if (n.compare(wanted, Qt::CaseInsensitive) == 0)
+            found = dir.filePath(n);
+    if (found.isEmpty())
+        return logins;
+    QFile f(found);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("No se puede leer el archivo \"%1\": %2").arg(found, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    ExchangeReader reader(bytes, exchangeLayout(ExchangeTable::Usuarios).separator);
+    QList<ExchangeField> fields;
+    try {
+        while (reader.next(fields)) {
+            bool ok = false;
+            const qint64 n = fields.value(0).text.trimmed().toLongLong(&ok);
+            if (ok && fields.size() >= 3)
+                logins.insert(n, fields.at(2).text);
+        }
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("Archivo \"%1\", línea %2: %3").arg(QFileInfo(found).fileName()).arg(reader.line()).arg(e.text()));
+    }
+    return logins;
+}
+
+// An inventory line that a spreadsheet saved as one quoted field (it holds
+// a decimal comma): its pieces are inside the quotes.
+QList<ExchangeField> unwrapped(const QList<ExchangeField>& raw)
+{
+    if (raw.size() != 1 || !raw.first().quoted || !raw.first().text.contains(QLatin1Char('-')))
+        return raw;
+    const QByteArray inner = raw.first().text.toUtf8();
+    ExchangeReader reader(inner, QLatin1Char('-'));
+    QList<ExchangeField> fields;
+    if (!reader.next(fields))
+        return raw;
+    QList<ExchangeField> more;
+    if (reader.next(more))
+        return raw;
+    return fields;
+}
+
 class Importer {
 public:
-    Importer(Tbase& db, const ExchangeLayout& s) : m_db(db), m_s(s)
+    // `partner`: the first file of a pair (products for recipes, sales for
+    // their lines), whose keys count as stored. `userLogins`: the users file
+    // of the same export, for a sales file.
+    Importer(Tbase& db, const ExchangeLayout& s, const Importer* partner = nullptr,
+             QHash<qint64, QString> userLogins = {})
+        : m_db(db), m_s(s), m_partner(partner), m_userLogins(std::move(userLogins))
     {
         const int n = int(s.columns.size());
         QStringList marks;
@@ -498,75 +595,247 @@ public:
         return m_s.id == ExchangeTable::ProductosIngredientes || m_s.id == ExchangeTable::ProductosVentas;
     }
     int keyColumn() const { return m_s.id == ExchangeTable::Usuarios ? 2 : 0; }
+    bool hasKey(const QString& key) const { return m_lines.contains(key); }
 
-    // Adds the line's row unless its key is stored. Returns whether added.
-    bool add(const QList<ExchangeField>& raw)
+    // Checks the line and adds its row unless its key is stored. Returns
+    // whether added.
+    bool add(const QList<ExchangeField>& raw, int line)
     {
-        const QList<ExchangeField> fields = m_s.pieceNames.isEmpty() ? raw : namedPieces(raw, m_s.pieceNames);
+        m_fields = m_s.pieceNames.isEmpty() ? raw : namedPieces(unwrapped(raw), m_s.pieceNames);
         const int n = int(m_s.columns.size());
-        if (fields.size() != n)
-            throw Error(QStringLiteral("tiene %1 campos y se esperan %2").arg(fields.size()).arg(n));
+        if (m_fields.size() != n)
+            throw Error(QStringLiteral("tiene %1 campos y se esperan %2").arg(m_fields.size()).arg(n));
         QVariantList values;
         values.reserve(n);
         for (int i = 0; i < n; ++i)
-            values << exchangeValue(fields.at(i), m_s.kinds.at(i), m_s.columns.at(i));
-        // The database gives an imported user its own number.
-        if (m_s.id == ExchangeTable::Usuarios)
-            values[0] = QVariant();
-        QString pk;
+            values << exchangeValue(m_fields.at(i), m_s.kinds.at(i), m_s.columns.at(i));
+        QString key;
         if (pairKeyed()) {
             if (!values.at(0).isValid() || !values.at(1).isValid())
                 throw Error(QStringLiteral("faltan %1 o %2").arg(m_s.columns.at(0), m_s.columns.at(1)));
-            pk = pairKey(values.at(0), values.at(1));
-            if (m_pairs.contains(pk))
-                return false;
+            key = pairKey(values.at(0), values.at(1));
         } else {
             const int k = keyColumn();
-            const QString name = m_s.pieceNames.isEmpty() ? m_s.columns.at(k) : m_s.pieceNames.at(k);
             if (!values.at(k).isValid())
-                throw Error(QStringLiteral("falta el valor de %1").arg(name));
-            if (!m_db.Scalar(m_find, {values.at(k)}).isNull())
-                return false;
+                throw Error(QStringLiteral("falta el valor de %1").arg(name(k)));
+            key = keyText(values.at(k));
+            if (m_s.kinds.at(k) == QLatin1Char('t'))
+                key = key.toLower();
         }
+        if (const int first = m_lines.value(key, 0)) {
+            if (pairKeyed())
+                throw Error(QStringLiteral("campos %1 y %2: \"%3\" y \"%4\" se repiten; ya están en la línea %5")
+                                .arg(name(0), name(1), m_fields.at(0).text, m_fields.at(1).text)
+                                .arg(first));
+            throw Error(QStringLiteral("campo %1: \"%2\" se repite; ya está en la línea %3")
+                            .arg(name(keyColumn()), m_fields.at(keyColumn()).text)
+                            .arg(first));
+        }
+        m_lines.insert(key, line);
+        check(values);
+        // The database gives an imported user its own number.
+        if (m_s.id == ExchangeTable::Usuarios)
+            values[0] = QVariant();
+        if (pairKeyed() ? m_pairs.contains(key) : !m_db.Scalar(m_find, {values.at(keyColumn())}).isNull())
+            return false;
         // The file brings rows back as they were stored, whatever their text.
         m_db.Exec(m_insert, values, Tbase::StoredText::AsItComes);
         if (pairKeyed())
-            m_pairs.insert(pk);
+            m_pairs.insert(key);
         return true;
     }
 
 private:
+    QString name(int i) const { return m_s.pieceNames.isEmpty() ? m_s.columns.at(i) : m_s.pieceNames.at(i); }
+
+    [[noreturn]] void refuse(int i, const QString& problem) const
+    {
+        throw Error(QStringLiteral("campo %1: %2").arg(name(i), problem));
+    }
+    QString shown(int i) const { return QStringLiteral("\"%1\"").arg(m_fields.at(i).text); }
+
+    void required(const QVariantList& v, int i) const
+    {
+        if (missing(v.at(i)))
+            refuse(i, QStringLiteral("está vacío"));
+    }
+    qint64 whole(const QVariantList& v, int i, qint64 least) const
+    {
+        required(v, i);
+        qint64 n = 0;
+        if (!wholeValue(v.at(i), &n))
+            refuse(i, QStringLiteral("%1 no es un número entero").arg(shown(i)));
+        if (n < least)
+            refuse(i, least > 0 ? QStringLiteral("%1 debe ser mayor que cero").arg(shown(i))
+                                : QStringLiteral("%1 no puede ser negativo").arg(shown(i)));
+        return n;
+    }
+    void amount(const QVariantList& v, int i, bool needed, bool mayBeNegative) const
+    {
+        if (missing(v.at(i))) {
+            if (needed)
+                refuse(i, QStringLiteral("está vacío"));
+            return;
+        }
+        if (!isNumberValue(v.at(i)))
+            refuse(i, QStringLiteral("%1 no es un número válido").arg(shown(i)));
+        const double d = v.at(i).toDouble();
+        if (!std::isfinite(d) || std::fabs(d) > kMaxAmount)
+            refuse(i, QStringLiteral("%1 está fuera del rango admitido").arg(shown(i)));
+        if (!mayBeNegative && d < 0)
+            refuse(i, QStringLiteral("%1 no puede ser negativo").arg(shown(i)));
+    }
+    bool stored(const QString& table, const QString& column, const QVariant& v) const
+    {
+        return !m_db.Scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(quotedName(table), quotedName(column)), {v})
+                    .isNull();
+    }
+    void reference(const QVariantList& v, int i, const QString& table, const QString& column, const QString& what,
+                   bool partner = false) const
+    {
+        const qint64 n = whole(v, i, 0);
+        if (stored(table, column, n))
+            return;
+        if (partner && m_partner && m_partner->hasKey(keyText(QVariant::fromValue<qint64>(n))))
+            return;
+        refuse(i, QStringLiteral("%1 %2 no existe").arg(what).arg(n));
+    }
+
+    void check(QVariantList& v) const
+    {
+        switch (m_s.id) {
+        case ExchangeTable::Clientes:
+            required(v, 0);
+            break;
+        case ExchangeTable::Inventario:
+            whole(v, 0, 1);
+            required(v, 1);
+            amount(v, 2, true, true);
+            break;
+        case ExchangeTable::Productos:
+            whole(v, 0, 1);
+            reference(v, 1, QStringLiteral("categoria"), QStringLiteral("idcategoria"), QStringLiteral("la categoría"));
+            required(v, 2);
+            amount(v, 3, true, false);
+            break;
+        case ExchangeTable::ProductosIngredientes:
+            reference(v, 0, QStringLiteral("producto"), QStringLiteral("idproducto"), QStringLiteral("el producto"), true);
+            reference(v, 1, QStringLiteral("ingredientes"), QStringLiteral("codingrediente"), QStringLiteral("el ingrediente"));
+            amount(v, 2, true, false);
+            break;
+        case ExchangeTable::Categorias:
+            whole(v, 0, 0);  // 0 is the program's own "Personalizado"
+            required(v, 1);
+            break;
+        case ExchangeTable::Usuarios: {
+            required(v, 1);
+            required(v, 2);
+            const QString role = v.at(4).toString();
+            if (role != QLatin1String("Administrador") && role != QLatin1String("Empleado"))
+                refuse(4, QStringLiteral("%1 no es Administrador ni Empleado").arg(shown(4)));
+            break;
+        }
+        case ExchangeTable::Ventas: {
+            whole(v, 0, 1);
+            const qint64 user = whole(v, 1, 1);
+            if (!m_userLogins.isEmpty()) {
+                // The seller by login, through the users file of the same export.
+                if (!m_userLogins.contains(user))
+                    refuse(1, QStringLiteral("el usuario %1 no está en el archivo de usuarios junto al de ventas").arg(user));
+                const QVariant id = m_db.Scalar(
+                    QStringLiteral("SELECT idusuario FROM usuario WHERE usuario = ? COLLATE NOCASE LIMIT 1"),
+                    {m_userLogins.value(user)});
+                if (id.isNull())
+                    refuse(1, QStringLiteral("el usuario \"%1\" (número %2 en el archivo de usuarios) no existe: importe "
+                                             "primero la tabla de usuarios")
+                                  .arg(m_userLogins.value(user))
+                                  .arg(user));
+                v[1] = QVariant::fromValue<qint64>(id.toLongLong());
+            } else if (!stored(QStringLiteral("usuario"), QStringLiteral("idusuario"), user)) {
+                refuse(1, QStringLiteral("el usuario %1 no existe").arg(user));
+            }
+            required(v, 3);
+            static const QRegularExpression hour(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
+            const QString h = v.at(4).toString();
+            if (!hour.match(h).hasMatch() || !QTime::fromString(h, QStringLiteral("HH:mm:ss")).isValid())
+                refuse(4, QStringLiteral("%1 no es una hora válida").arg(shown(4)));
+            amount(v, 5, false, true);
+            amount(v, 6, true, false);
+            amount(v, 7, true, false);
+            amount(v, 8, true, false);
+            if (v.at(9).toString() != QLatin1String("Efectivo") && v.at(9).toString() != QLatin1String("Credito"))
+                refuse(9, QStringLiteral("%1 no es una forma de pago conocida (Efectivo o Credito)").arg(shown(9)));
+            amount(v, 10, false, false);
+            amount(v, 11, false, true);
+            break;
+        }
+        case ExchangeTable::ProductosVentas:
+            required(v, 0);
+            reference(v, 1, QStringLiteral("ventas"), QStringLiteral("cod"), QStringLiteral("la venta"), true);
+            amount(v, 2, true, false);
+            break;
+        case ExchangeTable::Gastos:
+            whole(v, 2, 1);
+            required(v, 3);
+            amount(v, 4, false, true);
+            amount(v, 5, false, true);
+            amount(v, 6, false, true);
+            break;
+        case ExchangeTable::Bajas:
+            whole(v, 2, 1);
+            required(v, 3);
+            amount(v, 4, true, true);
+            break;
+        }
+    }
+
     Tbase& m_db;
     const ExchangeLayout& m_s;
+    const Importer* m_partner;
+    QHash<qint64, QString> m_userLogins;
     QString m_insert;  // the statement that adds a row
     QString m_find;    // the statement that finds a stored key
     QSet<QString> m_pairs;
+    QHash<QString, int> m_lines;  // the file's keys and the line of each
+    QList<ExchangeField> m_fields;
 };
 
-} // namespace
+struct Source {
+    ExchangeTable table;
+    QString path;      // empty for bytes in memory
+    QByteArray bytes;
+};
 
-ImportResult importBytes(Tbase& db, ExchangeTable t, const QByteArray& bytes, const ExchangeProgress& progress)
+// Every file of one choice in one transaction: a failing line of any of
+// them (a malformed record, a value refused, a repeated key) stores nothing.
+QList<ImportResult> importSources(Tbase& db, const QList<Source>& sources, const ExchangeProgress& progress)
 {
-    const ExchangeLayout& s = exchangeLayout(t);
-    const bool sales = t == ExchangeTable::Ventas;
-    ExchangeReader reader(bytes, s.separator);
-    const int estimate = std::max(0, reader.estimatedRecords() - 1);
-    if (progress)
-        progress(0, estimate);
-    ImportResult r;
+    QList<ImportResult> results;
     Transaction tx(db);
-    const qint64 counterBefore = sales ? counterOf(db) : 0;
-    try {
-        Importer importer(db, s);
+    std::vector<std::unique_ptr<Importer>> importers;
+    for (const Source& src : sources) {
+        const ExchangeLayout& s = exchangeLayout(src.table);
+        const bool sales = src.table == ExchangeTable::Ventas;
+        ExchangeReader reader(src.bytes, s.separator);
+        const int estimate = std::max(0, reader.estimatedRecords() - 1);
+        if (progress)
+            progress(0, estimate);
+        const QString where = src.path.isEmpty()
+                                  ? QStringLiteral("Línea %1: ")
+                                  : QStringLiteral("Archivo \"%1\", línea %2: ").arg(QFileInfo(src.path).fileName(), QStringLiteral("%1"));
+        ImportResult r;
+        const Importer* partner = importers.empty() ? nullptr : importers.back().get();
+        importers.push_back(std::make_unique<Importer>(db, s, partner, sales ? usersBeside(src.path) : QHash<qint64, QString>()));
+        Importer& importer = *importers.back();
         QList<ExchangeField> fields;
         for (;;) {
             try {
                 if (!reader.next(fields))
                     break;
-                if (importer.add(fields))
+                if (importer.add(fields, reader.line()))
                     ++r.inserted;
             } catch (const Error& e) {
-                throw Error(QStringLiteral("Línea %1: %2").arg(reader.line()).arg(e.text()));
+                throw Error(where.arg(reader.line()) + e.text());
             }
             r.lines = reader.records();
             if (progress && (r.lines % 1000 == 0))
@@ -574,24 +843,17 @@ ImportResult importBytes(Tbase& db, ExchangeTable t, const QByteArray& bytes, co
         }
         if (sales)
             settleOrderCounter(db, r.lines);
-        tx.Commit();
-    } catch (const Error&) {
-        // The rows before the failing line stay; the order counter still
-        // leaves room past every stored order.
-        try {
-            if (sales && r.inserted > 0)
-                settleOrderCounter(db, counterBefore);
-            tx.Commit();
-        } catch (...) {
-        }
-        throw;
+        appendAudit(db, kAuditImport,
+                    QStringLiteral("Tabla %1: %2 líneas leídas, %3 filas agregadas").arg(s.table).arg(r.lines).arg(r.inserted));
+        if (progress)
+            progress(estimate, estimate);
+        results << r;
     }
-    if (progress)
-        progress(estimate, estimate);
-    return r;
+    tx.Commit();
+    return results;
 }
 
-ImportResult importFile(Tbase& db, ExchangeTable t, const QString& path, const ExchangeProgress& progress)
+QByteArray fileBytesOf(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -599,7 +861,27 @@ ImportResult importFile(Tbase& db, ExchangeTable t, const QString& path, const E
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("No se puede leer el archivo \"%1\": %2").arg(path, f.errorString()));
-    return importBytes(db, t, bytes, progress);
+    return bytes;
+}
+
+} // namespace
+
+ImportResult importBytes(Tbase& db, ExchangeTable t, const QByteArray& bytes, const ExchangeProgress& progress)
+{
+    return importSources(db, {Source{t, QString(), bytes}}, progress).first();
+}
+
+ImportResult importFile(Tbase& db, ExchangeTable t, const QString& path, const ExchangeProgress& progress)
+{
+    return importFiles(db, {{t, path}}, progress).first();
+}
+
+QList<ImportResult> importFiles(Tbase& db, const QList<ImportChoice>& files, const ExchangeProgress& progress)
+{
+    QList<Source> sources;
+    for (const ImportChoice& c : files)
+        sources << Source{c.table, c.path, fileBytesOf(c.path)};
+    return importSources(db, sources, progress);
 }
 
 } // namespace trv

@@ -125,14 +125,29 @@ struct ImportResult {
     int inserted = 0;   // rows added
 };
 
-// Adds the file's rows whose key is not in the table, in one transaction.
-// A failing line (a malformed record, a value its column cannot take, a
-// database error) stops the import: the rows before it are kept and Error
-// (its text naming the line) propagates. After a sales file the order
-// counter is set so that the next order number is past every stored order:
-// the larger of the file's line count and the highest stored order number.
+// Adds the file's rows whose key is not in the table, in one transaction,
+// all or nothing: every line is read and checked (numbers in range, whole
+// where the column is, real dates and hours, references to rows that exist,
+// known payment forms, no empty names, no key repeated inside the file) and
+// the first failing line stops the import with nothing stored; Error names
+// the file, the line and the field. After a sales file the order counter is
+// set so that the next order number is past every stored order: the larger
+// of the file's line count and the highest stored order number.
+//
+// A sales file next to the users file of the same export (as "Todo" writes
+// them) keeps every sale with its seller: the file's user numbers are mapped
+// by login to this installation's users, which must have been imported.
 ImportResult importFile(Tbase& db, ExchangeTable t, const QString& path, const ExchangeProgress& progress = {});
-// The same on bytes in memory (the file's text).
+// The same on bytes in memory (the file's text); messages name the line.
 ImportResult importBytes(Tbase& db, ExchangeTable t, const QByteArray& bytes, const ExchangeProgress& progress = {});
+
+// One choice of the import: a table's file, or a pair (products with their
+// recipes, sales with their lines) whose second file may refer to rows of
+// the first; all files in one transaction.
+struct ImportChoice {
+    ExchangeTable table;
+    QString path;
+};
+QList<ImportResult> importFiles(Tbase& db, const QList<ImportChoice>& files, const ExchangeProgress& progress = {});
 
 } // namespace trv

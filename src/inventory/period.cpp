@@ -1,4 +1,5 @@
 #include "inventory/period.h"
+#include "cash/audit.h"
 #include "store/backup.h"
 #include "store/config.h"
 #include "store/errors.h"
@@ -92,6 +93,7 @@ QString openInventory(Tbase& db, const std::function<void(int, int)>& progress)
             if (progress)
                 progress(++done, total);
         }
+        appendAudit(db, kAuditInventoryOpened, QStringLiteral("Inventario del %1, %2 ingredientes").arg(day).arg(total));
         t.Commit();
     }
     // The day's rows are committed; the state and its date follow in one save.
@@ -106,6 +108,13 @@ QString closeInventory()
         return kMsgAlreadyClosed;
     if (s != QLatin1String("A"))
         return kMsgNotEnabled;
+    // The audit row goes first: like every step, its rows are stored before
+    // the settings that follow them.
+    if (Tbase* db = Tbase::instancePtr(); db && db->Connected()) {
+        Transaction t(*db);
+        appendAudit(*db, kAuditInventoryClosed, QStringLiteral("Inventario del %1").arg(readConfig().periodDate));
+        t.Commit();
+    }
     markClosed();
     return kMsgClosed;
 }

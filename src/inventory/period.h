@@ -54,13 +54,15 @@ inline const QString kAskCloseAtExit = QStringLiteral("¿Desea cerrar el inventa
 
 // Opens the inventory when it is closed ("C"): one gastos row per ingredient
 // (in table order) for today unless a row with the ingredient's name exists
-// for today; then controlinv := "A", fechainv := today. `progress` is told
+// for today (and the audit row, in the same transaction); then
+// controlinv := "A", fechainv := today. `progress` is told
 // (done, total) before the first and after each ingredient. Returns the
 // message to show: kMsgOpened, or kMsgAlreadyOpen when the state is not "C"
 // (nothing changes then).
 QString openInventory(Tbase& db, const std::function<void(int done, int total)>& progress = {});
 
-// Closes an open inventory ("A"): controlinv := "C", fechainv := empty.
+// Closes an open inventory ("A"): controlinv := "C", fechainv := empty; the
+// audit trail records it when the data module exists.
 // Returns kMsgClosed, or the refusal (kMsgAlreadyClosed for "C",
 // kMsgNotEnabled for anything else), which changes nothing.
 QString closeInventory();

@@ -1,4 +1,5 @@
 #include "pos/placeorder.h"
+#include "cash/cash.h"
 #include "inventory/period.h"
 #include "pos/totals.h"
 #include "store/config.h"
@@ -44,6 +45,7 @@ SaleRecord saleRecord(const Order& order, const Payment& payment, const QString&
     s.lines = order.lines;
     s.inventoryState = config.inventoryState;
     s.periodDate = config.periodDate;
+    s.appliedDiscount = totals.subtotal - totals.total;
     return s;
 }
 
@@ -53,6 +55,15 @@ PlacedOrder placeOrder(Tbase& db, const Order& order, const Payment& payment, co
     using Refusal = PlacedOrder::Refusal;
     PlacedOrder r;
     r.order = order;
+
+    // 0. With the cash control, the till's cash session is open.
+    qint64 session = 0;
+    if (config.cashControl) {
+        const auto open = openCashSession(db, config.till);
+        if (!open)
+            return refused(r, Refusal::CashClosed, kMsgMustOpenCash);
+        session = open->id;
+    }
 
     // 1. The inventory allows selling.
     if (!config.exists) {
@@ -95,11 +106,18 @@ PlacedOrder placeOrder(Tbase& db, const Order& order, const Payment& payment, co
     }
 
     // 6. The amount paid covers the total; then everything is stored at once.
-    const SaleRecord sale = saleRecord(r.order, payment, userId, clock ? clock() : QDateTime::currentDateTime(), config);
+    SaleRecord sale = saleRecord(r.order, payment, userId, clock ? clock() : QDateTime::currentDateTime(), config);
+    sale.cashSession = session;
     if (sale.paid < sale.total)
         return refused(r, Refusal::PaidShort, kMsgPaidShort);
-    r.remaining = registerSale(db, sale, options.lineDone);
     r.sale = sale;
+    try {
+        r.remaining = registerSale(db, sale, options.lineDone, &r.sale.orderNo);
+    } catch (const StockShortage& e) {
+        // Another till sold what this order needs since step 2.
+        r.sale = SaleRecord();
+        return refused(r, Refusal::Stock, e.text());
+    }
     r.outcome = PlacedOrder::Outcome::Stored;
     return r;
 }

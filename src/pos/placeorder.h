@@ -7,6 +7,9 @@
 // (PlacedOrder::sale), never from the window.
 //
 // The checks run in this order, and the first that fails answers:
+//   0. with the cash control ([caja] control=SI), the till's cash session is
+//      open ("DEBE ABRIR LA CAJA ANTES DE VENDER"); the sale then belongs to
+//      it;
 //   1. the inventory: a missing settings file is made with the inventory
 //      closed ("C"); a closed or undecided inventory, or an open one without
 //      its date, refuses the sale (nothing else happens);
@@ -80,9 +83,10 @@ struct PlacedOrder {
         NumberTaken,  // `message`; the counter moved on, the number shown must follow
         Stored,       // `sale` and `remaining`
     };
-    // What refused it: the inventory (nothing else was looked at), the stock,
+    // What refused it: the cash session or the inventory (nothing else was
+    // looked at), the stock,
     // or an input the cashier must fill or change.
-    enum class Refusal { None, Inventory, Stock, NoLines, NoPaid, PaidShort };
+    enum class Refusal { None, Inventory, Stock, NoLines, NoPaid, PaidShort, CashClosed };
 
     Outcome outcome = Outcome::Refused;
     Refusal refusal = Refusal::None;

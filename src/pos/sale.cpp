@@ -1,4 +1,5 @@
 #include "pos/sale.h"
+#include "cash/cash.h"
 #include "inventory/period.h"
 #include "store/errors.h"
 #include "store/ubase.h"
@@ -125,9 +126,44 @@ void insertGenericClient(Tbase& db)
              QStringLiteral("XXXXXXXXXX"), QVariant(), QStringLiteral(""), QStringLiteral("")});
 }
 
-QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::function<void()>& lineDone)
+namespace {
+
+// Takes the order number for the sale in progress, inside its transaction.
+// The number shown (`shown`) is used when the counter still stands just
+// before it: the counter moves on to it in one statement, which waits for
+// any other till's sale holding the counter. A number another till stored
+// meanwhile is not used: the sale takes the counter's next free number
+// instead. A number the counter never gave (typed, or from before the
+// counter) is used as it is and leaves the counter alone.
+qint64 claimOrderNumber(Tbase& db, qint64 shown)
 {
-    const qint64 orderNo = s.orderNo;
+    const QString first = QStringLiteral("(SELECT rowid FROM consecutivo ORDER BY rowid LIMIT 1)");
+    if (db.Scalar(QStringLiteral("SELECT 1 FROM consecutivo LIMIT 1")).isNull())
+        db.Exec(QStringLiteral("INSERT INTO consecutivo VALUES (0)"));
+    const QList<Row> moved = db.Select(QStringLiteral("UPDATE consecutivo SET idconsecutivo = idconsecutivo + 1 "
+                                                      "WHERE rowid = %1 AND idconsecutivo = ? RETURNING idconsecutivo")
+                                           .arg(first),
+                                       {shown - 1});
+    if (!moved.isEmpty())
+        return shown;
+    if (!orderNumberTaken(db, shown))
+        return shown;
+    for (int tries = 0; tries < 100000; ++tries) {
+        const QList<Row> next = db.Select(QStringLiteral("UPDATE consecutivo SET idconsecutivo = idconsecutivo + 1 "
+                                                         "WHERE rowid = %1 RETURNING idconsecutivo")
+                                              .arg(first));
+        const qint64 n = counterValue(next.value(0).value(0));
+        if (!orderNumberTaken(db, n))
+            return n;
+    }
+    throw Error(kMsgNoFreeOrderNumber);
+}
+
+} // namespace
+
+QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::function<void()>& lineDone,
+                                   qint64* storedNumber)
+{
     const bool inventoryOpen = s.inventoryState == QLatin1String("A");
     const QString periodDate = inventoryOpen ? s.periodDate : QString();
     // An open period without its date would lose this sale's consumption.
@@ -137,6 +173,14 @@ QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::fu
     QHash<QString, int> noted;
 
     Transaction t(db);
+    // The number first: from here until the end of the transaction no other
+    // till's sale moves the counter or the stock under this one.
+    const qint64 orderNo = claimOrderNumber(db, s.orderNo);
+    // The stock as it stands now, after any sale another till made since
+    // the order was checked.
+    if (const StockCheck check = checkStock(db, s.lines); !check.ok)
+        throw StockShortage(check.message);
+
     if (s.ensureGenericClient
         && db.Scalar(QStringLiteral("SELECT 1 FROM cliente WHERE cedula = ? COLLATE NOCASE LIMIT 1"), {QStringLiteral("0")})
                .isNull())
@@ -146,6 +190,8 @@ QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::fu
             {orderNo, numberOrText(s.userId), s.clientCedula, s.date.toString(QStringLiteral("yyyy-MM-dd")),
              s.time.toString(QStringLiteral("HH:mm:ss")), s.discount, s.total, s.sub, s.iva, s.payment, s.paid,
              s.change});
+    if (s.cashSession > 0)
+        linkSaleToSession(db, orderNo, s.cashSession, s.appliedDiscount);
 
     for (const OrderLine& line : s.lines) {
         const ProductRef p = findProduct(db, line);
@@ -155,13 +201,15 @@ QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::fu
             const double qty = line.quantity;
             for (const Row& rr : recipeOf(db, p)) {
                 const qint64 code = rr.at(0).toLongLong();
-                const QList<Row> ing =
-                    db.Select(QStringLiteral("SELECT nom, cantidad FROM ingredientes WHERE codingrediente = ?"), {code});
+                const double consumed = rr.at(1).toDouble() * qty;
+                // Lowered where it is stored, never written back from a
+                // value read earlier.
+                const QList<Row> ing = db.Select(QStringLiteral("UPDATE ingredientes SET cantidad = cantidad - ? "
+                                                                "WHERE codingrediente = ? RETURNING nom, cantidad"),
+                                                 {consumed, code});
                 if (ing.isEmpty())
                     continue;
-                const double consumed = rr.at(1).toDouble() * qty;
-                const double left = ing.first().at(1).toDouble() - consumed;
-                db.Exec(QStringLiteral("UPDATE ingredientes SET cantidad = ? WHERE codingrediente = ?"), {left, code});
+                const double left = ing.first().at(1).toDouble();
                 const QString name = ing.first().at(0).toString();
                 const auto it = noted.constFind(name);
                 if (it != noted.constEnd()) {
@@ -181,13 +229,9 @@ QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& s, const std::fu
     db.Exec(QStringLiteral("UPDATE cliente SET ultima = ? WHERE rowid = "
                            "(SELECT rowid FROM cliente WHERE cedula = ? COLLATE NOCASE ORDER BY rowid LIMIT 1)"),
             {s.date.toString(QStringLiteral("yyyy-MM-dd")), s.clientCedula});
-
-    const QList<Row> counter =
-        db.Select(QStringLiteral("SELECT rowid, idconsecutivo FROM consecutivo ORDER BY rowid LIMIT 1"));
-    if (!counter.isEmpty() && orderNo == counterValue(counter.first().at(1)) + 1)
-        db.Exec(QStringLiteral("UPDATE consecutivo SET idconsecutivo = idconsecutivo + 1 WHERE rowid = ?"),
-                {counter.first().at(0)});
     t.Commit();
+    if (storedNumber)
+        *storedNumber = orderNo;
     return remaining;
 }
 

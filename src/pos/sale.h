@@ -4,6 +4,7 @@
 // consumption. No widgets: the sale screen, the tests and the benchmark call
 // these with the order's data.
 #include "pos/order.h"
+#include "store/errors.h"
 
 #include <QDate>
 #include <QList>
@@ -69,6 +70,8 @@ struct SaleRecord {
     QList<OrderLine> lines;
     QString inventoryState; // inventario/controlinv when placing ("A": gastos follow)
     QString periodDate;     // inventario/fechainv when placing (the open period's day)
+    int appliedDiscount = 0;  // the discount the total got (subtotal less total)
+    qint64 cashSession = 0;   // the open cash session the sale belongs to; 0: none
 };
 
 struct RemainingStock {
@@ -76,14 +79,34 @@ struct RemainingStock {
     double quantity;   // stock after the sale
 };
 
-// Stores the sale in one transaction: the ventas row, one producto_has_ventas
+// What a sale says when another till sold the last of an ingredient
+// between the check and the sale (nothing is stored).
+class StockShortage : public Error {
+public:
+    using Error::Error;
+};
+inline const QString kMsgNoFreeOrderNumber =
+    QStringLiteral("No quedan números de orden libres: revise el consecutivo de órdenes de compra");
+
+// Stores the sale in one transaction: first its order number (see below),
+// then the ventas row, one producto_has_ventas
 // row per line whose product exists (catalogue product: its id; custom
 // product kept in productotemp: "0" + its id), each recipe ingredient's stock
 // lowered, the open inventory's gastos rows (state "A"), the client's last
-// purchase date and the counter advance. Any failure rolls all of it back and
-// propagates. Returns each consumed ingredient once, in the order first
-// consumed, with its stock after the sale. `lineDone` runs after each line.
-QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& sale, const std::function<void()>& lineDone = {});
+// purchase date, the counter advance and, with a cash session, the sale's
+// place in it (refused when the session is closed). The stock is checked
+// again inside the transaction (StockShortage when another till sold it
+// meanwhile). Any failure rolls all of it back and propagates. Returns each
+// consumed ingredient once, in the order first consumed, with its stock after
+// the sale. `lineDone` runs after each line.
+//
+// The order number is taken inside the transaction, so that two tills never
+// store the same one: the sale's number when the counter stands just before
+// it (the counter moves on to it); when another till stored that number
+// meanwhile, the counter's next free number; any other number as it is
+// (the counter stays). `storedNumber` receives the number stored.
+QList<RemainingStock> registerSale(Tbase& db, const SaleRecord& sale, const std::function<void()>& lineDone = {},
+                                   qint64* storedNumber = nullptr);
 
 // The generic client row: cedula "0", placeholders for name and address.
 void insertGenericClient(Tbase& db);

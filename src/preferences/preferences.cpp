@@ -1,5 +1,7 @@
 #include "preferences/preferences.h"
+#include "cash/audit.h"
 #include "store/config.h"
+#include "store/filegroup.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/ubase.h"
@@ -99,6 +101,7 @@ public:
         m_content = iniWithValue(m_content, section, key, value);
     }
     const QList<IniEntry>& entries() const { return m_entries; }
+    const QByteArray& bytes() const { return m_content; }
 
 private:
     QByteArray m_content;
@@ -164,6 +167,12 @@ QStringList entryValues(const QList<IniEntry>& entries)
 
 void setOrderCounter(Tbase& db, qint64 start)
 {
+    const QVariant before = db.Scalar(QStringLiteral("SELECT idconsecutivo FROM consecutivo ORDER BY rowid LIMIT 1"));
+    if (before.isNull() || before.toLongLong() != start - 1)
+        appendAudit(db, kAuditCounter,
+                    QStringLiteral("Siguiente orden: %1 a %2")
+                        .arg(before.isNull() ? QStringLiteral("1") : QString::number(before.toLongLong() + 1))
+                        .arg(start));
     if (db.Scalar(QStringLiteral("SELECT 1 FROM consecutivo LIMIT 1")).isNull())
         db.Exec(QStringLiteral("INSERT INTO consecutivo VALUES (?)"), {start - 1});
     else
@@ -388,17 +397,20 @@ SaveResult savePreferences(Tbase& db, const Preferences& p)
         }
     }
 
-    // Everything is known to be savable: now write. The counter's change is
-    // kept only when the files and the settings are written too.
-    Transaction t(db);
-    if (start > 0)
-        setOrderCounter(db, start);
+    // Everything is known to be savable: now write, as one step with the
+    // counter (store/filegroup.h): the new files are written whole first, a
+    // full disk changes nothing; then the counter and the record of the files
+    // in one transaction; then the files are put in place.
+    FileGroupSave save(db);
     if (header)
-        writeFileAtomically(resolvePath(kHeaderFile), fileBytes(p.header));
+        save.add(resolvePath(kHeaderFile), fileBytes(p.header));
     if (footer)
-        writeFileAtomically(resolvePath(kFooterFile), fileBytes(p.footer));
-    iniWriteAll(ini.entries());
-    t.Commit();
+        save.add(resolvePath(kFooterFile), fileBytes(p.footer));
+    save.add(iniPath(), ini.bytes());
+    save.commit([&] {
+        if (start > 0)
+            setOrderCounter(db, start);
+    });
     return result;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The preferences: what the preferences screen shows, read from "Config.ini"
 // and the receipt header and footer files, and its saving. A save checks
-// everything first and writes nothing when a value is refused; then it sets
-// the order counter, replaces the header and footer files and writes
-// "Config.ini" once with every key.
+// everything first and writes nothing when a value is refused; then the
+// order counter, the header and footer files and "Config.ini" change as one
+// step (store/filegroup.h): after a kill they are all old or all new.
 #include "store/config.h"
 #include "store/errors.h"
 
@@ -88,10 +88,11 @@ void checkPrinterPreferences(const PrinterPreferences& p);
 struct SaveResult {
     bool counterChanged = false;  // the next order number is new
 };
-// Checks, then writes: the order counter (in one transaction), the header
-// and footer files (each replaced whole) and "Config.ini" (one save). The
-// keys of [impresora] are all written, in the same save, when the printer
-// differs from the stored one or a stored value was refused.
+// Checks, then writes the order counter, the header and footer files and
+// "Config.ini" as one step; FileError (nothing changed) when a file cannot
+// be written.
+// The keys of [impresora] are all written, in the same save, when the
+// printer differs from the stored one or a stored value was refused.
 SaveResult savePreferences(Tbase& db, const Preferences& p);
 
 // The one-line form of a multi-line text kept in `encabezado` and

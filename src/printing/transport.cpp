@@ -1,12 +1,12 @@
 #include "printing/transport.h"
 #include "store/errors.h"
 #include "store/paths.h"
+#include "store/safefile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <limits>
@@ -417,11 +417,11 @@ Fault sendFile(const QString& path, const QByteArray& bytes, const Stop& stop)
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
         return {PrintFailure::DeviceMissing, {}};
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return folder.isWritable() ? Fault{PrintFailure::Failed, f.errorString()} : Fault{PrintFailure::NoPermission, {}};
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return {PrintFailure::Failed, f.errorString()};
+    try {
+        writeFileAtomically(path, bytes);
+    } catch (const FileError& e) {
+        return folder.isWritable() ? Fault{PrintFailure::Failed, e.text()} : Fault{PrintFailure::NoPermission, {}};
+    }
     return {};
 }
 

@@ -1,75 +1,39 @@
 #include "reports/export.h"
 #include "store/errors.h"
+#include "store/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryFile>
-#include <filesystem>
+#include <cmath>
 #include <xlsxwriter.h>
 
 namespace trv {
 
 namespace {
 
-// A file written under a temporary name next to its target and renamed over
-// it by commit(); removed when the writer fails.
-class PendingFile {
+// The target's folder must exist and the name must not be a folder; the
+// file is then written by the program's one writer (store/safefile.h).
+class ReportFile : public PendingFile {
 public:
-    explicit PendingFile(const QString& target) : m_target(QFileInfo(target).absoluteFilePath())
+    explicit ReportFile(const QString& target) : PendingFile(checked(target)) {}
+    QString path() const { return tempPath(); }
+    QString shownTarget() const { return QDir::toNativeSeparators(target()); }
+
+private:
+    static QString checked(const QString& target)
     {
-        const QFileInfo fi(m_target);
+        const QFileInfo fi(QFileInfo(target).absoluteFilePath());
         if (!fi.absoluteDir().exists())
             throw FileError(QStringLiteral("No existe la carpeta \"%1\"").arg(QDir::toNativeSeparators(fi.absolutePath())));
         if (fi.isDir())
-            throw FileError(QStringLiteral("\"%1\" es una carpeta").arg(QDir::toNativeSeparators(m_target)));
-        QTemporaryFile tf(fi.absolutePath() + QStringLiteral("/.") + fi.completeBaseName()
-                          + QStringLiteral("-XXXXXX.") + fi.suffix());
-        tf.setAutoRemove(false);
-        if (!tf.open())
-            throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(m_target), tf.errorString()));
-        m_temp = tf.fileName();
-        tf.close();
+            throw FileError(QStringLiteral("\"%1\" es una carpeta").arg(QDir::toNativeSeparators(fi.absoluteFilePath())));
+        return target;
     }
-    ~PendingFile()
-    {
-        if (!m_done)
-            QFile::remove(m_temp);
-    }
-    const QString& path() const { return m_temp; }
-    QString target() const { return QDir::toNativeSeparators(m_target); }
-    void commit()
-    {
-        // The temporary file was private to its owner; the result is an
-        // ordinary file.
-        QFile::setPermissions(m_temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                          | QFileDevice::ReadOther);
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(m_temp).toStdString(), QFile::encodeName(m_target).toStdString(), ec);
-        if (ec)
-            throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\": %2")
-                                .arg(target(), QString::fromLocal8Bit(ec.message().c_str())));
-        m_done = true;
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-private:
-    QString m_target;
-    QString m_temp;
-    bool m_done = false;
 };
-
-void writeText(PendingFile& pf, const QByteArray& bytes)
-{
-    QFile f(pf.path());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
-        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\": %2").arg(pf.target(), f.errorString()));
-    f.close();
-}
 
 int columnCount(const TableSource& t)
 {
@@ -100,7 +64,7 @@ void paintDocument(PagedDocument& doc, QPagedPaintDevice& device, int dpi, int f
 
 void writePdf(PagedDocument& doc, const QString& file)
 {
-    PendingFile pf(file);
+    ReportFile pf(file);
     {
         constexpr int kDpi = 300;
         QPdfWriter w(pf.path());
@@ -110,45 +74,113 @@ void writePdf(PagedDocument& doc, const QString& file)
         w.setTitle(doc.title());
         paintDocument(doc, w, kDpi);
     }
-    if (QFileInfo(pf.path()).size() == 0)
-        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\"").arg(pf.target()));
+    // A writer that lost bytes on the way (a full disk) leaves a file
+    // without its end mark.
+    QFile written(pf.path());
+    const qint64 size = written.size();
+    bool whole = size > 0 && written.open(QIODevice::ReadOnly) && written.seek(std::max<qint64>(0, size - 1024));
+    whole = whole && written.read(1024).contains("%%EOF");
+    written.close();
+    if (!whole)
+        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\"").arg(pf.shownTarget()));
     pf.commit();
 }
 
+namespace {
+
+// The text a spreadsheet shows in a cell, for the width of its column.
+int shownLength(const TableCell& c)
+{
+    if (c.date.isValid())
+        return 10;   // dd/mm/yyyy
+    if (c.time.isValid())
+        return 8;    // hh:mm:ss
+    return int(c.text.size());
+}
+
+} // namespace
+
 void writeXlsx(const TableSource& table, const QString& file)
 {
-    PendingFile pf(file);
+    ReportFile pf(file);
     const QByteArray path = QFile::encodeName(pf.path());
     lxw_workbook_options opts{};
     opts.constant_memory = LXW_TRUE;   // rows go straight to disk: large reports stay small in memory
     lxw_workbook* wb = workbook_new_opt(path.constData(), &opts);
     if (!wb)
-        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\"").arg(pf.target()));
+        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\"").arg(pf.shownTarget()));
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Reporte");
-    lxw_format* boldFmt = workbook_add_format(wb);
-    format_set_bold(boldFmt);
     lxw_format* titleFmt = workbook_add_format(wb);
     format_set_bold(titleFmt);
     format_set_font_size(titleFmt, 14);
-    const QList<double> widths = table.tableColumnWidths();
-    for (int c = 0; c < widths.size(); ++c)
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::max(6.0, widths[c] / 2.0), nullptr);
 
-    const QByteArray title = table.tableTitle().toUtf8();
-    worksheet_write_string(ws, 0, 0, title.constData(), titleFmt);
-    lxw_row_t row = 2;
-    lxw_error err = LXW_NO_ERROR;
+    // One format per look: bold or not, and the number, date or time format.
+    QHash<QString, lxw_format*> formats;
+    auto formatOf = [&](bool bold, const QString& numFormat) -> lxw_format* {
+        if (!bold && numFormat.isEmpty())
+            return nullptr;
+        const QString key = (bold ? QStringLiteral("b|") : QStringLiteral("n|")) + numFormat;
+        const auto it = formats.constFind(key);
+        if (it != formats.constEnd())
+            return *it;
+        lxw_format* f = workbook_add_format(wb);
+        if (bold)
+            format_set_bold(f);
+        if (!numFormat.isEmpty())
+            format_set_num_format(f, numFormat.toUtf8().constData());
+        formats.insert(key, f);
+        return f;
+    };
+
+    // Widths that fit the longest text each column shows (group lines run
+    // over the empty cells beside them and do not count).
+    QList<int> widths;
     table.forEachTableRow([&](const TableRow& r) {
-        lxw_format* fmt = r.kind == TableRow::Detail ? nullptr : boldFmt;
+        if (r.kind == TableRow::Group)
+            return;
+        for (int c = 0; c < r.cells.size(); ++c) {
+            while (widths.size() <= c)
+                widths << 6;
+            widths[c] = std::max(widths[c], shownLength(r.cells[c]) + 2);
+        }
+    });
+    for (int c = 0; c < widths.size(); ++c)
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::min(60, widths[c]), nullptr);
+
+    lxw_error err = LXW_NO_ERROR;
+    auto keep = [&err](lxw_error e) {
+        if (e != LXW_NO_ERROR && err == LXW_NO_ERROR)
+            err = e;
+    };
+    keep(worksheet_write_string(ws, 0, 0, table.tableTitle().toUtf8().constData(), titleFmt));
+    const QString subtitle = table.tableSubtitle();
+    if (!subtitle.isEmpty())
+        keep(worksheet_write_string(ws, 1, 0, subtitle.toUtf8().constData(), nullptr));
+    lxw_row_t row = 2;
+    table.forEachTableRow([&](const TableRow& r) {
+        const bool bold = r.kind != TableRow::Detail;
         for (int c = 0; c < r.cells.size(); ++c) {
             const TableCell& cell = r.cells[c];
-            lxw_error e = LXW_NO_ERROR;
-            if (cell.number)
-                e = worksheet_write_number(ws, row, lxw_col_t(c), cell.value, fmt);
-            else if (!cell.text.isEmpty())
-                e = worksheet_write_string(ws, row, lxw_col_t(c), cell.text.toUtf8().constData(), fmt);
-            if (e != LXW_NO_ERROR && err == LXW_NO_ERROR)
-                err = e;
+            const auto col = lxw_col_t(c);
+            if (cell.number) {
+                // Exact values, shown as the pages show them; whole numbers
+                // as whole numbers.
+                const bool whole = cell.value == std::floor(cell.value);
+                keep(worksheet_write_number(ws, row, col, cell.value,
+                                            formatOf(bold, cell.format.isEmpty() && whole ? QStringLiteral("0") : cell.format)));
+            } else if (cell.date.isValid()) {
+                lxw_datetime dt{};
+                dt.year = cell.date.year();
+                dt.month = cell.date.month();
+                dt.day = cell.date.day();
+                keep(worksheet_write_datetime(ws, row, col, &dt, formatOf(bold, QStringLiteral("dd/mm/yyyy"))));
+            } else if (cell.time.isValid()) {
+                // A time of day is the fraction of a day.
+                keep(worksheet_write_number(ws, row, col, cell.time.msecsSinceStartOfDay() / 86400000.0,
+                                            formatOf(bold, QStringLiteral("hh:mm:ss"))));
+            } else if (!cell.text.isEmpty()) {
+                keep(worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(), formatOf(bold, QString())));
+            }
         }
         ++row;
     });
@@ -157,13 +189,13 @@ void writeXlsx(const TableSource& table, const QString& file)
         err = closed;
     if (err != LXW_NO_ERROR)
         throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\": %2")
-                            .arg(pf.target(), QString::fromUtf8(lxw_strerror(err))));
+                            .arg(pf.shownTarget(), QString::fromUtf8(lxw_strerror(err))));
     pf.commit();
 }
 
 void writeHtml(const TableSource& table, const QString& file)
 {
-    PendingFile pf(file);
+    ReportFile pf(file);
     const int n = columnCount(table);
     const QString title = table.tableTitle().toHtmlEscaped();
     QString out;
@@ -172,8 +204,11 @@ void writeHtml(const TableSource& table, const QString& file)
                           "table { border-collapse: collapse; }\n"
                           "th, td { border: 1px solid #888; padding: 2px 6px; }\n"
                           "td.n { text-align: right; }\n"
-                          "tr.g td, tr.f td { font-weight: bold; }\n</style>\n</head>\n<body>\n<h1>%1</h1>\n<table>\n")
+                          "tr.g td, tr.f td { font-weight: bold; }\n</style>\n</head>\n<body>\n<h1>%1</h1>\n")
                .arg(title);
+    if (!table.tableSubtitle().isEmpty())
+        out += QStringLiteral("<p>%1</p>\n").arg(table.tableSubtitle().toHtmlEscaped());
+    out += QStringLiteral("<table>\n");
     table.forEachTableRow([&](const TableRow& r) {
         switch (r.kind) {
         case TableRow::Heading:
@@ -197,26 +232,29 @@ void writeHtml(const TableSource& table, const QString& file)
         out += QStringLiteral("</tr>\n");
     });
     out += QStringLiteral("</table>\n</body>\n</html>\n");
-    writeText(pf, out.toUtf8());
+    pf.write(out.toUtf8());
     pf.commit();
 }
 
 void writeCsv(const TableSource& table, const QString& file)
 {
-    PendingFile pf(file);
-    QString out = QString(QChar(0xFEFF));   // byte-order mark: spreadsheets then read the accents right
+    // The convention of a Spanish spreadsheet: fields separated by ';',
+    // numbers with a decimal comma (as the pages show them), UTF-8 led by a
+    // byte-order mark so the accents read right, lines ended by CR LF.
+    ReportFile pf(file);
+    QString out = QString(QChar(0xFEFF));
     table.forEachTableRow([&](const TableRow& r) {
         QStringList cells;
         for (const TableCell& c : r.cells) {
             QString t = c.text;
-            if (t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n'))
+            if (t.contains(QLatin1Char(';')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n'))
                 || t.contains(QLatin1Char('\r')) || t != t.trimmed())
                 t = QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
             cells << t;
         }
-        out += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        out += cells.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     });
-    writeText(pf, out.toUtf8());
+    pf.write(out.toUtf8());
     pf.commit();
 }
 

@@ -17,7 +17,8 @@ void paintDocument(PagedDocument& doc, QPagedPaintDevice& device, int dpi, int f
 
 // PDF of the document's pages.
 void writePdf(PagedDocument& doc, const QString& file);
-// Spreadsheet (.xlsx), web page (.html) and comma-separated (.csv) tables.
+// Spreadsheet (.xlsx), web page (.html) and CSV tables (.csv, as a Spanish
+// spreadsheet reads them: ";" between fields, decimal comma, UTF-8 with BOM).
 void writeXlsx(const TableSource& table, const QString& file);
 void writeHtml(const TableSource& table, const QString& file);
 void writeCsv(const TableSource& table, const QString& file);

@@ -6,40 +6,65 @@
 #include "reports/printgrid.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Tbase;
 
 namespace trv {
 
 struct OrderListRow {
-    QString number;   // ventas.cod
+    qint64 cod = 0;   // ventas.cod, the order number
+    QString number;   // ventas.cod as text
     QString cedula;   // ventas.cliente_cedula
     QString date;     // ventas.fecha
     QString time;     // ventas.hora
     QString total;    // ventas.total
 };
 
-// Every stored order, in table order.
-QVector<OrderListRow> readOrderList(Tbase& db);
-
-// The first row from the top whose order number equals the text, whose client
-// id starts with it or whose date equals it (exact text); -1 when none. An
-// empty text matches the first row.
-int findOrder(const QVector<OrderListRow>& rows, const QString& text);
+// The number of the first order (lowest number first) whose number equals
+// the text, whose client id starts with it or whose date equals it (exact
+// text); none when no order matches. An empty text matches the first order.
+// Each of the three is answered by an index of ventas, whatever the history
+// holds.
+std::optional<qint64> findOrder(Tbase& db, const QString& text);
+// The order that follows (precedes) the one with this number in the list.
+std::optional<qint64> orderAfter(Tbase& db, qint64 number);
+std::optional<qint64> orderBefore(Tbase& db, qint64 number);
 
 // The order list as the grid shows it: five columns "Orden",
-// "Cedula Cliente ", "Fecha", "Hora", "Total".
+// "Cedula Cliente ", "Fecha", "Hora", "Total". The list is every stored
+// order by number; the model holds a window of it, a few pages of
+// consecutive orders read by their numbers (keyset), so that opening it,
+// moving to either end or to a found order costs the same with any number
+// of stored orders. Reading on at one end lets go of rows at the other.
 class OrderListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    static constexpr int kPage = 128;          // rows read at a time
+    static constexpr int kMostRows = 3 * kPage; // rows held at most
 
-    void load(Tbase& db);   // reads the whole table again
-    void clear();           // no rows
+    explicit OrderListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void load(Tbase& db) { showFirst(db); }
+    void showFirst(Tbase& db);          // the first orders
+    void showLast(Tbase& db);           // the last orders
+    void showAround(Tbase& db, qint64 number);  // the orders around this number
+    void clear();                        // no rows
+    // Reads the page before the first row held (after the last one) and lets
+    // go of rows at the other end beyond kMostRows. Returns the rows added
+    // at the top (removed from the top).
+    int readEarlier();
+    int readLater();
+
+    bool atStart() const { return m_atStart; }   // the first row is the first order
+    bool atEnd() const { return m_atEnd; }       // the last row is the last order
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int rowOf(qint64 number) const;              // -1 when not held
     const QVector<OrderListRow>& rows() const { return m_rows; }
     const OrderListRow& at(int row) const { return m_rows.at(row); }
 
@@ -49,7 +74,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    void reset(Tbase& db, QVector<OrderListRow> rows, bool atStart, bool atEnd);
+
+    QPointer<Tbase> m_db;
     QVector<OrderListRow> m_rows;
+    bool m_atStart = true;
+    bool m_atEnd = true;
 };
 
 // The printable document of one order: six equal columns; the heading, the
@@ -68,9 +98,12 @@ std::unique_ptr<PrintGrid> buildOrderDocument(Tbase& db, qint64 number, const QS
 ReopenedOrder reopenOrder(Tbase& db, const QString& number, const std::function<void(int lines)>& started = {},
                           const std::function<void()>& lineDone = {});
 
-// Deletes one order and its lines (stock is not given back), in one transaction.
-void deleteOrder(Tbase& db, const QString& number);
-// Deletes every order and every sale line.
-void deleteAllOrders(Tbase& db);
+// Deletes one order and its lines (stock is not given back), in one
+// transaction with its audit row and its place among the voids of the open
+// cash session. The reason is required (kMsgReasonNeeded); an order that is
+// not stored leaves everything as it was.
+void deleteOrder(Tbase& db, const QString& number, const QString& reason);
+// Deletes every order and every sale line, the same way.
+void deleteAllOrders(Tbase& db, const QString& reason);
 
 } // namespace trv

@@ -20,6 +20,7 @@ namespace {
 constexpr double kScreenDpi = 96.0;
 constexpr double kCellPoints = 8.0;    // cell text size
 constexpr double kTitlePoints = 12.0;  // heading size
+constexpr double kSubtitlePoints = 9.0; // line under the heading
 constexpr double kFootPoints = 7.0;    // page number size
 constexpr double kLogoPixels = 56.0;   // logo height in screen pixels
 
@@ -228,7 +229,9 @@ int PrintGrid::paginate(int dpi)
     const double height = area.height();
 
     m_rowHeight = std::ceil(kCellPoints * m_dpi / 72.0 * 1.9);
-    const double titleHeight = m_printTitle.isEmpty() ? 0 : std::ceil(kTitlePoints * m_dpi / 72.0 * 1.8);
+    double titleHeight = m_printTitle.isEmpty() ? 0 : std::ceil(kTitlePoints * m_dpi / 72.0 * 1.8);
+    if (!m_printTitle.isEmpty() && !m_printSubtitle.isEmpty())
+        titleHeight += std::ceil(kSubtitlePoints * m_dpi / 72.0 * 1.8);
     const double logoHeight = m_logo.isNull() ? 0 : kLogoPixels * scale;
     m_headHeight = qMax(titleHeight, logoHeight);
     if (m_headHeight > 0)
@@ -243,10 +246,23 @@ int PrintGrid::paginate(int dpi)
         fixedC << c;
         fixedWidth += columnWidth(c) * scale;
     }
+    // Columns that a merged cell joins stay on one page (a day's columns
+    // under its name) when they fit the paper together.
+    QVector<bool> joinsNext(qMax(0, m_cols), false);
+    for (const GridSpan& sp : m_spans)
+        if (sp.col >= fixedCols)
+            for (int c = sp.col; c < sp.col + sp.cols - 1 && c < m_cols; ++c)
+                joinsNext[c] = true;
+    QList<QVector<int>> units;
+    for (int c = fixedCols; c < m_cols; ++c) {
+        if (units.isEmpty() || !joinsNext[c - 1])
+            units << QVector<int>();
+        units.last() << c;
+    }
     QList<QVector<int>> bands;
     QVector<int> band;
     double used = fixedWidth;
-    for (int c = fixedCols; c < m_cols; ++c) {
+    auto place = [&](int c) {
         const double w = columnWidth(c) * scale;
         if (!band.isEmpty() && used + w > width) {
             bands << band;
@@ -255,6 +271,18 @@ int PrintGrid::paginate(int dpi)
         }
         band << c;
         used += w;
+    };
+    for (const QVector<int>& unit : units) {
+        double w = 0;
+        for (int c : unit)
+            w += columnWidth(c) * scale;
+        if (!band.isEmpty() && used + w > width && fixedWidth + w <= width) {
+            bands << band;
+            band.clear();
+            used = fixedWidth;
+        }
+        for (int c : unit)
+            place(c);
     }
     if (!band.isEmpty() || bands.isEmpty())
         bands << band;
@@ -292,8 +320,8 @@ void PrintGrid::paintPage(int index, QPainter& p)
     const QRect area = m_layout.paintRectPixels(m_dpi);
     p.save();
 
-    // Heading: the logo on the first page, the title on every page.
-    if (index == 0 && !m_logo.isNull()) {
+    // Heading on every page: the logo, the title and the line under it.
+    if (!m_logo.isNull()) {
         const double h = kLogoPixels * scale;
         const double w = h * m_logo.width() / qMax(1, m_logo.height());
         p.drawImage(QRectF(0, 0, w, h), m_logo);
@@ -301,7 +329,15 @@ void PrintGrid::paintPage(int index, QPainter& p)
     if (!m_printTitle.isEmpty()) {
         p.setFont(fontOf(kTitlePoints, m_dpi, true));
         p.setPen(Qt::black);
-        p.drawText(QRectF(0, 0, area.width(), m_headHeight), Qt::AlignHCenter | Qt::AlignVCenter, m_printTitle);
+        const double titleHeight = std::ceil(kTitlePoints * m_dpi / 72.0 * 1.8);
+        if (m_printSubtitle.isEmpty()) {
+            p.drawText(QRectF(0, 0, area.width(), m_headHeight), Qt::AlignHCenter | Qt::AlignVCenter, m_printTitle);
+        } else {
+            p.drawText(QRectF(0, 0, area.width(), titleHeight), Qt::AlignHCenter | Qt::AlignVCenter, m_printTitle);
+            p.setFont(fontOf(kSubtitlePoints, m_dpi));
+            p.drawText(QRectF(0, titleHeight, area.width(), std::ceil(kSubtitlePoints * m_dpi / 72.0 * 1.8)),
+                       Qt::AlignHCenter | Qt::AlignVCenter, m_printSubtitle);
+        }
     }
 
     // Positions of the rows and columns shown.

@@ -2,7 +2,7 @@
 // A printable grid: text cells, merged cells, fixed rows (and columns) that
 // every printed page repeats, column widths in screen pixels. It lays itself
 // out on pages across and down (columns that do not fit the paper go on
-// further pages) and draws onto any paged device; the windows show the same
+// further pages, never splitting a merged cell when the paper allows) and draws onto any paged device; the windows show the same
 // cells in a table view.
 #include "reports/paged.h"
 #include "reports/report.h"
@@ -71,7 +71,10 @@ public:
     // The heading printed at the top of every page (none when empty).
     void setPrintTitle(const QString& t) { m_printTitle = t; }
     QString printTitle() const { return m_printTitle; }
-    // A picture printed at the top left of the first page.
+    // A line under the heading on every page (the period the grid shows).
+    void setPrintSubtitle(const QString& t) { m_printSubtitle = t; }
+    QString printSubtitle() const { return m_printSubtitle; }
+    // A picture printed at the top left of every page.
     void setLogo(const QImage& logo) { m_logo = logo; }
     void setPageLayout(const QPageLayout& layout) { m_layout = layout; }
     QPageLayout pageLayout() const override { return m_layout; }
@@ -102,6 +105,7 @@ private:
     int m_fixedCols = 0;
     QString m_title;
     QString m_printTitle;
+    QString m_printSubtitle;
     QImage m_logo;
     QPageLayout m_layout;
 

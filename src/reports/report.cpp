@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
+#include <QRegularExpression>
 #include <cmath>
 #include <deque>
 
@@ -56,6 +57,20 @@ bool parseNumber(const QString& text, double& out)
     bool ok = false;
     out = t.toDouble(&ok);
     return ok && std::isfinite(out);
+}
+
+// A number as a spreadsheet should take it: digits with an optional sign and
+// decimal comma, at most 15 significant digits. Digits led by a zero
+// ("0123") are a code and stay text.
+bool exactNumber(const QString& text, double& out)
+{
+    static const QRegularExpression re(QStringLiteral("^-?(0|[1-9][0-9]*)(,[0-9]+)?$"));
+    if (!re.match(text).hasMatch())
+        return false;
+    qsizetype digits = 0;
+    for (QChar c : text)
+        digits += c.isDigit() ? 1 : 0;
+    return digits <= 15 && parseNumber(text, out);
 }
 
 Qt::Alignment qtAlign(Align a)
@@ -437,9 +452,10 @@ QStringList ReportDocument::cellTexts(const Line& line) const
         break;
     case LineKind::ColumnFooter: {
         const auto& cf = m_layout.columnFooter;
+        // Totals are shown as their column shows its values.
         for (auto it = cf.values.begin(); it != cf.values.end(); ++it)
             if (it.key() >= 0 && it.key() < n)
-                out[it.key()] = totalValue(it.value());
+                out[it.key()] = applyMask(totalValue(it.value()), m_layout.columns[size_t(it.key())].mask);
         const int firstValue = cf.values.isEmpty() ? n : cf.values.firstKey();
         out[std::max(0, firstValue - 1)] = cf.label;
         break;
@@ -453,18 +469,40 @@ QStringList ReportDocument::cellTexts(const Line& line) const
 
 void ReportDocument::forEachTableRow(const std::function<void(const TableRow&)>& f) const
 {
+    static const QRegularExpression dateRe(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    static const QRegularExpression timeRe(QStringLiteral("^\\d{2}:\\d{2}(:\\d{2})?$"));
     auto put = [&](TableRow::Kind kind, const Line& line) {
         TableRow row;
         row.kind = kind;
         const QStringList texts = cellTexts(line);
+        // The values before their masks: a spreadsheet keeps them exact and
+        // shows them through the mask.
+        QStringList raw = texts;
+        if (line.kind == LineKind::Detail) {
+            const QStringList cells = m_rows.cells(line.row);
+            for (int c = 0; c < texts.size(); ++c) {
+                const int fi = m_fieldOfColumn[size_t(c)];
+                raw[c] = fi >= 0 ? cells.value(fi) : QString();
+            }
+        } else if (line.kind == LineKind::ColumnFooter) {
+            for (auto it = m_layout.columnFooter.values.begin(); it != m_layout.columnFooter.values.end(); ++it)
+                if (it.key() >= 0 && it.key() < raw.size())
+                    raw[it.key()] = totalValue(it.value());
+        }
         for (int c = 0; c < texts.size(); ++c) {
+            const ReportColumn& col = m_layout.columns[size_t(c)];
             TableCell cell;
             cell.text = texts[c];
             double v = 0;
             const bool numericLine = kind == TableRow::Detail || kind == TableRow::Footer;
-            if (numericLine && m_layout.columns[size_t(c)].align == Align::Right && parseNumber(cell.text, v)) {
+            if (numericLine && col.align == Align::Right && exactNumber(raw[c], v)) {
                 cell.number = true;
                 cell.value = v;
+                cell.format = col.mask;
+            } else if (kind == TableRow::Detail && !col.barcode && dateRe.match(raw[c]).hasMatch()) {
+                cell.date = QDate::fromString(raw[c], QStringLiteral("yyyy-MM-dd"));
+            } else if (kind == TableRow::Detail && !col.barcode && timeRe.match(raw[c]).hasMatch()) {
+                cell.time = QTime::fromString(raw[c], raw[c].size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
             }
             row.cells << cell;
         }
@@ -568,8 +606,17 @@ void ReportDocument::paintPage(int index, QPainter& p)
     // Page header: logo, title, stamps at the top right.
     if (!m_logo.isNull())
         p.drawImage(QRectF(0, 0, mm(kLogoWidthMm), mm(kLogoHeightMm)), m_logo);
-    drawText(QRectF(kLogoWidthMm, 0, kPageWidthMm - 2 * kLogoWidthMm, kLogoHeightMm), m_layout.title,
-             Qt::AlignCenter, font(m_layout.titleSize, m_layout.titleBold));
+    if (m_layout.subtitle.isEmpty()) {
+        drawText(QRectF(kLogoWidthMm, 0, kPageWidthMm - 2 * kLogoWidthMm, kLogoHeightMm), m_layout.title,
+                 Qt::AlignCenter, font(m_layout.titleSize, m_layout.titleBold));
+    } else {
+        // The title, and under it the period and filter of the rows.
+        constexpr double kSubtitleMm = 5.0;
+        drawText(QRectF(kLogoWidthMm, 0, kPageWidthMm - 2 * kLogoWidthMm, kLogoHeightMm - kSubtitleMm), m_layout.title,
+                 Qt::AlignCenter, font(m_layout.titleSize, m_layout.titleBold));
+        drawText(QRectF(kLogoWidthMm, kLogoHeightMm - kSubtitleMm, kPageWidthMm - 2 * kLogoWidthMm, kSubtitleMm),
+                 m_layout.subtitle, Qt::AlignCenter, font(9));
+    }
     {
         QStringList stamps;
         if (m_layout.pageTopRight)

@@ -55,6 +55,7 @@ struct ReportLayout {
     QString name;             // the report's own name, e.g. "RLR2"
     QString host;             // the window that hosts it, e.g. "TFVentasR"
     QString title;            // printed in the page header
+    QString subtitle;         // printed under the title: the period and filter of the rows
     QString caption;          // preview window caption; empty: the title
     bool titleBold = false;
     double titleSize = 16;    // points
@@ -133,6 +134,7 @@ public:
 
     // TableSource
     QString tableTitle() const override { return m_layout.title; }
+    QString tableSubtitle() const override { return m_layout.subtitle; }
     void forEachTableRow(const std::function<void(const TableRow&)>& f) const override;
     QList<double> tableColumnWidths() const override;
 

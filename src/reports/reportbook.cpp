@@ -46,6 +46,21 @@ ReportLayout salesLayout(const QString& name, const QString& host)
     return l;
 }
 
+// "2026-03-01" as the reader writes it: 01/03/2026.
+QString shownDate(const QString& stored)
+{
+    const QDate d = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : stored;
+}
+
+// The period and payment filter a sales report lists.
+QString salesSubtitle(const QString& start, const QString& end, const QString& payment)
+{
+    const QString period = QStringLiteral("Ventas del %1 al %2").arg(shownDate(start), shownDate(end));
+    return period + (payment.isEmpty() ? QStringLiteral(" - Todas las formas de pago")
+                                       : QStringLiteral(" - Forma de pago: %1").arg(payment));
+}
+
 QMap<QString, QString> firstRow(const ReportRows& rows)
 {
     QMap<QString, QString> out;
@@ -88,6 +103,7 @@ ReportPtr salesReport(Tbase& db, const QString& title, const QString& start, con
 {
     ReportLayout l = salesLayout(QStringLiteral("RLR2"), QStringLiteral("TFVentasR"));
     l.caption = title;
+    l.subtitle = salesSubtitle(start, end, QString());
     return salesDocument(db, std::move(l), QStringLiteral("fecha BETWEEN ? AND ?"), {start, end});
 }
 
@@ -95,6 +111,7 @@ ReportPtr salesReportByPayment(Tbase& db, const QString& start, const QString& e
 {
     ReportLayout l = salesLayout(QStringLiteral("RepVen2"), QStringLiteral("TFPago"));
     l.caption = QStringLiteral("Reporte de ventas - %1").arg(payment);
+    l.subtitle = salesSubtitle(start, end, payment);
     return salesDocument(db, std::move(l), QStringLiteral("fecha BETWEEN ? AND ? AND lower(pago) = lower(?)"),
                          {start, end, payment});
 }
@@ -105,6 +122,7 @@ ReportPtr bestSellersReport(Tbase& db, const QString& title)
     l.name = QStringLiteral("RMV");
     l.host = QStringLiteral("TFRmasvendido");
     l.title = QStringLiteral("PRODUCTOS MAS VENDIDOS");
+    l.subtitle = QStringLiteral("Todas las ventas registradas");
     l.caption = title;
     l.titleBold = true;
     l.columns = {
@@ -120,12 +138,17 @@ ReportPtr bestSellersReport(Tbase& db, const QString& title)
     l.group.bold = true;
     l.group.underline = true;
     l.group.fontScale = 1.4;
-    // Total: the product's price once per sale line, as the stored lines are
-    // counted (not price times quantity).
+    // Total: price times quantity over the product's sale lines, so it does
+    // not depend on how the sales were split into lines. The lines are added
+    // up first, per stored product id, in the order of an index that holds
+    // both columns read, so the whole history is read once without its table
+    // and without sorting; only the few sums meet the products.
     return simpleDocument(db, std::move(l),
                           QStringLiteral("SELECT upper(A.nom) AS Nombre, upper(B.nombre) AS Nombre_Cat, A.precio AS Precio, "
-                                         "SUM(C.cantidad) AS Cantidad_Compras, SUM(precio) AS Total "
-                                         "FROM producto AS A, categoria AS B, producto_has_ventas AS C "
+                                         "SUM(C.cantidad) AS Cantidad_Compras, SUM(C.cantidad) * A.precio AS Total "
+                                         "FROM producto AS A, categoria AS B, "
+                                         "(SELECT producto_idproducto, SUM(cantidad) AS cantidad "
+                                         "FROM producto_has_ventas GROUP BY producto_idproducto) AS C "
                                          "WHERE A.categoria_idcategoria = B.idcategoria AND A.idproducto = C.producto_idproducto "
                                          "GROUP BY A.idproducto ORDER BY A.nom"));
 }
@@ -230,7 +253,6 @@ ReportPtr barcodeReport(Tbase& db)
         col(QStringLiteral("Código De Barras"), QStringLiteral("barcode"), 90, Align::Center),
     };
     l.columns[1].barcode = true;
-    l.pageBottomRight = false;
     return simpleDocument(db, std::move(l), QStringLiteral("SELECT UPPER(nom) AS Nombre, barcode FROM producto ORDER BY nom"));
 }
 

@@ -1,8 +1,11 @@
 #include "reports/reportcli.h"
+#include "reports/cash_reports.h"
 #include "reports/export.h"
 #include "reports/orders_ops.h"
 #include "reports/reportbook.h"
 #include "reports/weekly_ops.h"
+#include "store/schema.h"
+#include "store/settings.h"
 #include "store/ubase.h"
 
 #include <QDate>
@@ -72,10 +75,55 @@ int runGridCommand(const ReportCommand& cmd, QString& error)
     }
     return 0;
 }
+// The Z report of a closed cash session, as stored: PDF, or plain text as the
+// receipt printer takes it.
+int runZCommand(const ReportCommand& cmd, QString& error)
+{
+    bool ok = false;
+    const int number = cmd.number.toInt(&ok);
+    if (!ok || number <= 0) {
+        error = QStringLiteral("Falta --number N: el número del corte Z (entero mayor que cero)");
+        return 2;
+    }
+    if (!cmd.from.isEmpty() || !cmd.to.isEmpty()) {
+        error = QStringLiteral("El reporte \"z\" no usa fechas: quite --from y --to");
+        return 2;
+    }
+    const bool text = cmd.out.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+    if (!text && !cmd.out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        error = QStringLiteral("El reporte \"z\" se escribe en PDF o en texto: use --out ARCHIVO.pdf o ARCHIVO.txt");
+        return 2;
+    }
+    try {
+        std::unique_ptr<Tbase> own;
+        Tbase* db = Tbase::instancePtr();
+        if (!db) {
+            own = std::make_unique<Tbase>();
+            db = own.get();
+        }
+        migrateSchema(*db);
+        const CashFigures z = storedZ(*db, number);
+        if (text)
+            writeFileAtomically(cmd.out, (cashReportLines(z).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        else
+            writePdf(*buildCashDocument(z, loadReportLogo()), cmd.out);
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 int runReportCommand(const ReportCommand& cmd, QString& error)
 {
+    if (cmd.name == QLatin1String("z")) {
+        if (cmd.out.isEmpty()) {
+            error = QStringLiteral("Falta --out ARCHIVO.pdf o ARCHIVO.txt");
+            return 2;
+        }
+        return runZCommand(cmd, error);
+    }
     if (cmd.name == QLatin1String("order") || cmd.name == QLatin1String("weekly")) {
         if (cmd.out.isEmpty()) {
             error = QStringLiteral("Falta --out ARCHIVO.pdf");
@@ -83,12 +131,14 @@ int runReportCommand(const ReportCommand& cmd, QString& error)
         }
         return runGridCommand(cmd, error);
     }
-    if (!reportNames().contains(cmd.name)) {
+    const bool audit = cmd.name == QLatin1String("audit");
+    if (!audit && !reportNames().contains(cmd.name)) {
         error = QStringLiteral("Reporte desconocido \"%1\"; los reportes son: %2")
-                    .arg(cmd.name, (reportNames() << QStringLiteral("order") << QStringLiteral("weekly")).join(QStringLiteral(", ")));
+                    .arg(cmd.name, (reportNames() << QStringLiteral("order") << QStringLiteral("weekly") << QStringLiteral("z")
+                          << QStringLiteral("audit")).join(QStringLiteral(", ")));
         return 2;
     }
-    const bool dated = reportTakesDates(cmd.name);
+    const bool dated = audit || reportTakesDates(cmd.name);
     if (!dated && (!cmd.from.isEmpty() || !cmd.to.isEmpty())) {
         error = QStringLiteral("El reporte \"%1\" no usa fechas: quite --from y --to").arg(cmd.name);
         return 2;
@@ -118,7 +168,14 @@ int runReportCommand(const ReportCommand& cmd, QString& error)
             own = std::make_unique<Tbase>();
             db = own.get();
         }
-        ReportPtr doc = reportByName(*db, cmd.name, from, to);
+        ReportPtr doc;
+        if (audit) {
+            // The audit table comes with a schema step a database may still lack.
+            migrateSchema(*db);
+            doc = auditReport(*db, from, to);
+        } else {
+            doc = reportByName(*db, cmd.name, from, to);
+        }
         exportDocument(*doc, cmd.out);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());

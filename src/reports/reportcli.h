@@ -3,6 +3,8 @@
 //   trivanta --workdir DIR --report NAME [--from YYYY-MM-DD --to YYYY-MM-DD] --out FILE
 //   trivanta --workdir DIR --report order --number N --out FILE.pdf
 //   trivanta --workdir DIR --report weekly [--from YYYY-MM-DD] --out FILE.pdf
+//   trivanta --workdir DIR --report z --number N --out FILE.pdf|FILE.txt
+//   trivanta --workdir DIR --report audit [--from YYYY-MM-DD --to YYYY-MM-DD] --out FILE
 #include <QString>
 
 namespace trv {

@@ -17,6 +17,8 @@ std::unique_ptr<PrintGrid> buildWeeklyGrid(Tbase& db, const QDate& start, const 
     auto g = std::make_unique<PrintGrid>(2, 29);
     g->setTitle(QStringLiteral("Reporte Semanal De Inventario"));
     g->setPrintTitle(QStringLiteral("Reporte Semanal De Inventario"));
+    const QString shown = QStringLiteral("dd/MM/yyyy");
+    g->setPrintSubtitle(QStringLiteral("Del %1 al %2").arg(start.toString(shown), end.toString(shown)));
     g->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                  QPageLayout::Millimeter));
     g->setDefaultColumnWidth(45);
@@ -29,7 +31,14 @@ std::unique_ptr<PrintGrid> buildWeeklyGrid(Tbase& db, const QDate& start, const 
     const QStringList parts = {QStringLiteral("Inv I"), QStringLiteral("Gastos"), QStringLiteral("Bajas"), QStringLiteral("Inv F")};
     for (int d = 0; d < 7; ++d) {
         const int c = weekdayColumn(d + 1);
-        g->setCell(0, c, days.at(d));
+        // Within one week each weekday is one date: the heading names it.
+        QString heading = days.at(d);
+        if (start.isValid() && end.isValid() && start <= end && start.daysTo(end) < 7) {
+            for (QDate day = start; day <= end; day = day.addDays(1))
+                if (day.dayOfWeek() == d + 1)
+                    heading += QLatin1Char(' ') + day.toString(shown);
+        }
+        g->setCell(0, c, heading);
         g->merge(0, c, 1, 4);
         for (int k = 0; k < 4; ++k)
             g->setCell(1, c + k, parts.at(k));

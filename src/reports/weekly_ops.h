@@ -18,8 +18,9 @@ namespace trv {
 int weekdayColumn(int dayOfWeek);
 
 // Builds the grid for the daily inventory records dated from `start` to `end`
-// (both included): two fixed header rows, then one row per ingredient in table
-// order. A record fills its weekday's columns with the stock at opening, the
+// (both included): two fixed header rows (within one week each weekday's name
+// followed by its date), then one row per ingredient in table order; the
+// printed pages name the dates under the title. A record fills its weekday's columns with the stock at opening, the
 // quantity sold, the sum of that day's write-offs and the closing stock; a
 // later date overwrites an earlier one of the same weekday; records of
 // ingredients that no longer exist are left out. `started` gets the number of

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <sodium.h>
@@ -19,7 +18,6 @@ namespace {
 
 const QString kRememberFile = QStringLiteral("info.cvs");
 const QString kMarkerFile = QStringLiteral("nombre.oen");
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString firstLine(const QString& storedName)
 {
@@ -61,14 +59,7 @@ QByteArray rememberKey(bool create)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
     randombytes_buf(key.data(), size_t(key.size()));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\": %2").arg(path, f.errorString()));
-    f.setPermissions(kOwnerOnly);
-    f.write(key);
-    if (!f.commit())
-        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\": %2").arg(path, f.errorString()));
-    QFile::setPermissions(path, kOwnerOnly);
+    writeFileAtomically(path, key, 0600, true);
     return key;
 }
 
@@ -178,14 +169,7 @@ void writeRememberFile(const QString& login, const QString& password)
 {
     const QByteArray line = QByteArrayLiteral("SI,") + login.toUtf8() + ',' + sealPassword(password) + '\n';
     const QString path = resolvePath(kRememberFile);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\": %2").arg(path, f.errorString()));
-    f.setPermissions(kOwnerOnly);
-    f.write(line);
-    if (!f.commit())
-        throw FileError(QStringLiteral("No se puede escribir el archivo \"%1\": %2").arg(path, f.errorString()));
-    QFile::setPermissions(path, kOwnerOnly);
+    writeFileAtomically(path, line, 0600, true);
 }
 
 void deleteRememberFile()

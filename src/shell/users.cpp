@@ -1,4 +1,5 @@
 #include "shell/users.h"
+#include "cash/audit.h"
 #include "shell/signin.h"
 #include "store/regional.h"
 #include "store/ubase.h"
@@ -94,7 +95,10 @@ UserCreation createUser(Tbase& db, const QString& name, const QString& login, co
         return UserCreation::LoginTaken;
     if (repeated != password)
         return UserCreation::PasswordsDiffer;
+    Transaction t(db);
     insertUser(db, name, login, password, role);
+    appendAudit(db, kAuditUserCreated, QStringLiteral("Usuario %1 (%2), rol %3").arg(login, name, role));
+    t.Commit();
     return UserCreation::Created;
 }
 
@@ -105,11 +109,16 @@ UserChange modifyUser(Tbase& db, const QString& login, const QString& name, cons
     if (row.isNull())
         return UserChange::NotFound;
     const bool differ = repeated != password;
+    const QString before = db.Scalar(QStringLiteral("SELECT categoria FROM usuario WHERE rowid = ?"), {row}).toString();
+    Transaction t(db);
+    if (before != role)
+        appendAudit(db, kAuditUserRole, QStringLiteral("Usuario %1: rol %2 a %3").arg(login, before, role));
     if (!differ && !trimControl(password).isEmpty())
         db.Exec(QStringLiteral("UPDATE usuario SET nombre = ?, clave = ?, categoria = ? WHERE rowid = ?"),
                 {name, passwordDigest(password), role, row});
     else
         db.Exec(QStringLiteral("UPDATE usuario SET nombre = ?, categoria = ? WHERE rowid = ?"), {name, role, row});
+    t.Commit();
     return differ ? UserChange::PasswordsDiffer : UserChange::Changed;
 }
 
@@ -118,7 +127,13 @@ bool deleteUser(Tbase& db, const QString& login)
     const QVariant row = rowOfLogin(db, login);
     if (row.isNull())
         return false;
+    const QList<Row> who = db.Select(QStringLiteral("SELECT usuario, nombre, categoria FROM usuario WHERE rowid = ?"), {row});
+    Transaction t(db);
+    appendAudit(db, kAuditUserDeleted,
+                QStringLiteral("Usuario %1 (%2), rol %3")
+                    .arg(who.first().at(0).toString(), who.first().at(1).toString(), who.first().at(2).toString()));
     db.Exec(QStringLiteral("DELETE FROM usuario WHERE rowid = ?"), {row});
+    t.Commit();
     return true;
 }
 

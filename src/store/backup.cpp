@@ -1,6 +1,7 @@
 #include "store/backup.h"
 #include "store/config.h"
 #include "store/errors.h"
+#include "store/location.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/setup.h"
@@ -252,9 +253,13 @@ QString databaseProblem(const QString& path, bool integrity)
 
 QString schemaProblem(Tbase& db)
 {
-    return compareSchema([&db](const QString& table) {
+    const QString columns = db.OnPostgres()
+                                ? QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                                 "current_schema() AND table_name = ? ORDER BY ordinal_position")
+                                : QStringLiteral("SELECT name FROM pragma_table_info(?)");
+    return compareSchema([&db, &columns](const QString& table) {
         QStringList cols;
-        for (const Row& r : db.Select(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+        for (const Row& r : db.Select(columns, {table}))
             cols << r.value(0).toString();
         return cols;
     });
@@ -262,6 +267,23 @@ QString schemaProblem(Tbase& db)
 
 QString databaseStartMessage(Tbase& db)
 {
+    if (db.OnPostgres()) {
+        // The server's database: reached, and with the program's tables.
+        if (!db.Connected())
+            return db.OpenError();
+        QString problem;
+        try {
+            problem = schemaProblem(db);
+        } catch (const DbError& e) {
+            return e.text();
+        }
+        if (problem.isEmpty())
+            return QString();
+        return QStringLiteral("La base de datos PostgreSQL de [basedatos] en Config.ini no se puede usar: %1.\n\n"
+                              "Si es una base de datos nueva, cree en ella las tablas con la orden\n"
+                              "    trivanta --setup \"%2\" --database CONEXION")
+            .arg(problem, QDir::toNativeSeparators(workDir()));
+    }
     QString path;
     try {
         path = resolvePath(kDatabaseFile);
@@ -276,6 +298,13 @@ QString databaseStartMessage(Tbase& db)
     } else {
         try {
             problem = QFileInfo(path).size() == 0 ? QStringLiteral("está vacío") : schemaProblem(db);
+            // A damaged page (of the sales, say) is found before a sale is
+            // stored into it: SQLite's quick check reads every page once.
+            if (problem.isEmpty()) {
+                const QString check = db.Scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+                if (check != QLatin1String("ok"))
+                    problem = QStringLiteral("tiene páginas dañadas") + sqliteDetail(check);
+            }
         } catch (const DbError& e) {
             problem = notADatabase(e.text().section(QStringLiteral("Detalle de SQLite: "), -1));
         }
@@ -395,6 +424,10 @@ void setBackupFailureNotice(std::function<void(const QString&)> notice)
 
 bool automaticBackup(const QString& reason)
 {
+    // The data on a PostgreSQL server are copied by the server's own
+    // backups (pg_dump), not by each till.
+    if (databaseLocation().kind == EngineKind::PostgreSQL)
+        return true;
     try {
         makeAutomaticBackup(reason);
         return true;

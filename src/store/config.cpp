@@ -338,7 +338,13 @@ Config configFromBytes(const QByteArray& content, bool exists)
 
     c.backupsKept = read("respaldos", "cantidad");
     c.tutorial = read("tooltip", "Activo");
+    c.engine = read("basedatos", "motor");
+    c.connection = read("basedatos", "conexion");
     c.printer = printerFrom(content);
+    c.cashControl = yes("caja", "control");
+    c.till = read("caja", "nombre").trimmed();
+    if (c.till.isEmpty())
+        c.till = QStringLiteral("1");
     return c;
 }
 

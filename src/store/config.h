@@ -85,11 +85,20 @@ struct Config {
     // [respaldos]
     QString backupsKept;        // cantidad: automatic copies kept
 
+    // [basedatos]: where the shop's data lives
+    QString engine;             // motor: "sqlite" (the default, BD/comidas.sqlite) or "postgresql"
+    QString connection;         // conexion: libpq connection string or URI of the server
+    bool usesPostgres() const { return engine.trimmed().compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0; }
+
     // [tooltip]
     QString tutorial;           // Activo: "NO" until the first-steps tutorial was shown
 
     // [impresora]
     PrinterConfig printer;
+
+    // [caja]
+    bool cashControl = false;   // control "SI": sales need an open cash session of this till
+    QString till;               // nombre: this till's name in the cash sessions ("1" when missing)
 };
 
 // The settings file of the working folder (FileError when it cannot be read).

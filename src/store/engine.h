@@ -1,7 +1,8 @@
 #pragma once
 // The seam between the store and the database engine under it. Tbase, its
 // queries and its transactions speak only to these two interfaces; one
-// engine implements them for SQLite (store/sqlite_engine.h).
+// engine implements them for SQLite (store/sqlite_engine.h), another for a
+// PostgreSQL server (store/pg_engine.h).
 //
 // Statements carry their values as positional "?" marks, bound in order.
 // Every error leaves an engine as trv::DbError, its text what went wrong in
@@ -18,7 +19,7 @@ namespace trv {
 
 using Row = QVector<QVariant>;
 
-enum class EngineKind { SQLite };
+enum class EngineKind { SQLite, PostgreSQL };
 
 // The kind of one value of a row.
 enum class ValueType { Null, Integer, Real, Text, Blob };

@@ -27,6 +27,12 @@ int latestSchemaVersion();
 // The version the database is at (creates table "esquema" when missing).
 int schemaVersion(Tbase& db);
 
+// Whether the steps the database lacks are long enough to show their
+// progress: some are due and the sales history is large (they build indexes
+// over it, about a second per 100,000 sales on a slow machine).
+bool schemaStepsTakeLong(Tbase& db);
+constexpr qint64 kSalesForSchemaProgress = 50000;
+
 // Told before each step that runs: steps done so far, steps to run, what
 // the next one does.
 using SchemaProgress = std::function<void(int done, int total, const QString& what)>;

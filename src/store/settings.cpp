@@ -3,7 +3,6 @@
 #include "store/paths.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace trv {
 
@@ -169,28 +168,6 @@ QString iniReadFile(const QString& path, const QString& section, const QString& 
     bool exists = false;
     const QByteArray content = iniFileBytes(path, &exists);
     return exists ? iniValue(content, section, key) : QString();
-}
-
-namespace {
-SaveProbe g_saveProbe = nullptr;
-}
-
-void setSaveProbe(SaveProbe probe)
-{
-    g_saveProbe = probe;
-}
-
-void writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok && g_saveProbe)
-        g_saveProbe(path, SaveStep::Write);
-    ok = ok && f.write(bytes) == bytes.size();
-    if (ok && g_saveProbe)
-        g_saveProbe(path, SaveStep::Commit);
-    if (!ok || !f.commit())
-        throw FileError(QStringLiteral("No se puede escribir el archivo %1: %2").arg(path, f.errorString()));
 }
 
 void iniWriteFile(const QString& path, const QString& section, const QString& key, const QString& value)

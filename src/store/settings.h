@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include "store/safefile.h"
+
 namespace trv {
 
 // Reads one key. The program reads its settings through readConfig()
@@ -35,15 +37,5 @@ void iniWriteFile(const QString& path, const QString& section, const QString& ke
 void iniWriteAllFile(const QString& path, const QList<IniEntry>& entries);
 QString iniValue(const QByteArray& content, const QString& section, const QString& key);
 QByteArray iniWithValue(const QByteArray& content, const QString& section, const QString& key, const QString& value);
-
-// Writes a whole text file at once (through QSaveFile); FileError on failure.
-void writeFileAtomically(const QString& path, const QByteArray& bytes);
-
-// For the crash-point tests only: a function told before each step of
-// writeFileAtomically (the write of the new bytes, then the commit that puts
-// them in place). The program never sets one.
-enum class SaveStep { Write, Commit };
-using SaveProbe = void (*)(const QString& path, SaveStep step);
-void setSaveProbe(SaveProbe probe);
 
 } // namespace trv

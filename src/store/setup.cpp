@@ -3,6 +3,7 @@
 #include "store/barcode.h"
 #include "store/errors.h"
 #include "store/settings.h"
+#include "store/pg_engine.h"
 
 #include <QColor>
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <functional>
 
 // The resources of a static library are registered by hand.
 static void initInstallResources()
@@ -138,20 +140,29 @@ QImage drawLogo()
 
 void exec(SQLite::Database& db, const QString& sql, const QVariantList& params);
 
+using ExecFn = std::function<void(const QString& sql, const QVariantList& params)>;
+void addDemoRows(const ExecFn& exec);
+
 void addDemoData(SQLite::Database& db)
+{
+    SQLite::Transaction t(db);
+    addDemoRows([&db](const QString& sql, const QVariantList& params) { exec(db, sql, params); });
+    t.commit();
+}
+
+void addDemoRows(const ExecFn& exec)
 {
     const QDate today = QDate::currentDate();
     const QString d = today.toString(QStringLiteral("yyyy-MM-dd"));
     auto ahead = [&](int days) { return today.addDays(days).toString(QStringLiteral("yyyy-MM-dd")); };
     auto past = [&](int days) { return today.addDays(-days).toString(QStringLiteral("yyyy-MM-dd")); };
 
-    SQLite::Transaction t(db);
     const QList<QStringList> categories = {
         {"Hamburguesas", "hamburguesas.jpg"}, {"Perros", "perros.jpg"}, {"Pizzas", "pizzas.jpg"},
         {"Arepas", "arepas.jpg"},             {"Gaseosas", "gaseosas.jpg"}, {"Jugos", "jugos.jpg"},
     };
     for (const QStringList& c : categories)
-        exec(db, QStringLiteral("INSERT INTO categoria VALUES (NULL, ?, ?, ?)"),
+        exec(QStringLiteral("INSERT INTO categoria VALUES (NULL, ?, ?, ?)"),
              {c[0], c[1], QStringLiteral("imagenes\\iconos\\") + c[1]});
 
     struct Ing { const char* nom; double cant; const char* unidad; int dias; };
@@ -165,7 +176,7 @@ void addDemoData(SQLite::Database& db)
         {"Gaseosa 350 ml", 48, "Unidad", 180},  {"Naranja", 100, "Unidad", 9},
     };
     for (const Ing& i : ingredients)
-        exec(db, QStringLiteral("INSERT INTO ingredientes VALUES (NULL, ?, ?, ?, ?, ?)"),
+        exec(QStringLiteral("INSERT INTO ingredientes VALUES (NULL, ?, ?, ?, ?, ?)"),
              {QString::fromUtf8(i.nom), i.cant, past(2), ahead(i.dias), QString::fromUtf8(i.unidad)});
 
     struct Prod { int cat; const char* nom; int precio; const char* icon; QList<QPair<int, double>> receta; };
@@ -183,11 +194,11 @@ void addDemoData(SQLite::Database& db)
     int id = 0;
     for (const Prod& p : products) {
         ++id;
-        exec(db, QStringLiteral("INSERT INTO producto VALUES (NULL, ?, ?, ?, ?, ?)"),
+        exec(QStringLiteral("INSERT INTO producto VALUES (NULL, ?, ?, ?, ?, ?)"),
              {p.cat, QString::fromUtf8(p.nom), p.precio, QStringLiteral("imagenes\\iconos\\") + QString::fromUtf8(p.icon),
               makeProductBarcode(id)});
         for (const auto& r : p.receta)
-            exec(db, QStringLiteral("INSERT INTO producto_has_ingredientes VALUES (?, ?, ?)"), {id, r.first, r.second});
+            exec(QStringLiteral("INSERT INTO producto_has_ingredientes VALUES (?, ?, ?)"), {id, r.first, r.second});
     }
 
     // One client has a birthday today.
@@ -199,8 +210,7 @@ void addDemoData(SQLite::Database& db)
         {"1098765432", "Camilo", "Torres", "3005550404", "Calle 100 # 15-20", QVariant(), "", "camilo.t@correo.co"},
     };
     for (const QVariantList& c : clients)
-        exec(db, QStringLiteral("INSERT INTO cliente VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), c);
-    t.commit();
+        exec(QStringLiteral("INSERT INTO cliente VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), c);
     Q_UNUSED(d);
 }
 
@@ -250,6 +260,58 @@ const char* kDemoConfig =
 
 } // namespace
 
+bool postgresHasTables(Engine& db, const QString& conninfo)
+{
+    const std::unique_ptr<Cursor> c = db.query(
+        QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()"), {});
+    c->next();
+    if (c->value(0).toLongLong() == 0)
+        return false;
+    const std::unique_ptr<Cursor> ours = db.query(
+        QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                       "AND table_name IN ('usuario', 'ventas', 'esquema')"),
+        {});
+    ours->next();
+    if (ours->value(0).toLongLong() == 3)
+        return true;
+    throw DbError(QStringLiteral("La base de datos PostgreSQL %1 no está vacía y no es de Trivanta: use una base de "
+                                 "datos nueva (createdb)")
+                      .arg(conninfoForDisplay(conninfo)));
+}
+
+void createPostgresTables(Engine& db)
+{
+    db.exec(QString::fromUtf8(resource(QStringLiteral("schema-pg.sql"))), {});
+    for (const SchemaStep& s : schemaSteps()) {
+        for (const QString& sql : s.sql)
+            db.exec(sql, {});
+    }
+    db.exec(QStringLiteral("CREATE TABLE esquema (version INTEGER NOT NULL)"), {});
+    db.exec(QStringLiteral("INSERT INTO esquema (version) VALUES (?)"), {latestSchemaVersion()});
+}
+
+bool setupPostgresDatabase(const QString& conninfo, bool demo)
+{
+    const std::unique_ptr<Engine> db = openPostgresDatabase(conninfo);
+    // A database in use already keeps its tables.
+    if (postgresHasTables(*db, conninfo))
+        return false;
+    db->begin();
+    try {
+        createPostgresTables(*db);
+        if (demo)
+            addDemoRows([&db](const QString& sql, const QVariantList& params) { db->exec(sql, params); });
+        db->commit();
+    } catch (...) {
+        try {
+            db->rollback();
+        } catch (const Error&) {
+        }
+        throw;
+    }
+    return true;
+}
+
 QStringList defaultIconNames()
 {
     QStringList names;
@@ -258,7 +320,7 @@ QStringList defaultIconNames()
     return names;
 }
 
-SetupReport setupWorkingFolder(const QString& dirPath, bool demo)
+SetupReport setupWorkingFolder(const QString& dirPath, bool demo, const QString& conninfo)
 {
     SetupReport report;
     if (!QDir().mkpath(dirPath))
@@ -281,6 +343,17 @@ SetupReport setupWorkingFolder(const QString& dirPath, bool demo)
     f.image(QStringLiteral("Reporte.png"), drawLogo(), "PNG");
 
     const QString dbRel = QStringLiteral("BD/comidas.sqlite");
+    if (!conninfo.isEmpty()) {
+        report.databaseCreated = setupPostgresDatabase(conninfo, demo);
+        if (demo)
+            f.write(QStringLiteral("Config.ini"), QByteArray(kDemoConfig));
+        // The folder's till works on that database from now on; a password
+        // stays out of the file (libpq's password file keeps it).
+        iniWriteAllFile(f.path(QStringLiteral("Config.ini")),
+                        {{QStringLiteral("basedatos"), QStringLiteral("motor"), QStringLiteral("postgresql")},
+                         {QStringLiteral("basedatos"), QStringLiteral("conexion"), conninfoWithoutPassword(conninfo)}});
+        return report;
+    }
     if (!f.exists(dbRel)) {
         const QString tmp = f.path(QStringLiteral("BD/comidas.sqlite.new"));
         QFile::remove(tmp);

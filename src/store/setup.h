@@ -13,7 +13,22 @@ struct SetupReport {
     bool databaseCreated = false;
 };
 
-SetupReport setupWorkingFolder(const QString& dir, bool demo);
+// With `conninfo` (a PostgreSQL connection string or URI) the data go to
+// that database instead of BD/comidas.sqlite, and Config.ini says so.
+SetupReport setupWorkingFolder(const QString& dir, bool demo, const QString& conninfo = QString());
+
+// Creates the tables, indexes and counters (and with `demo` the sample
+// data) in an empty PostgreSQL database, all or nothing. False when the
+// database holds the program's tables already; DbError when it holds others.
+bool setupPostgresDatabase(const QString& conninfo, bool demo);
+
+class Engine;
+// Whether the PostgreSQL database holds the program's tables (false when it
+// is empty; DbError when it holds other tables).
+bool postgresHasTables(Engine& db, const QString& conninfo);
+// The tables, indexes and counters of a new database, at the latest
+// version, inside the caller's transaction.
+void createPostgresTables(Engine& db);
 
 // Registers the resources that the library carries (install files, icons).
 void initResources();

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QList>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 #include <string>
@@ -49,6 +50,128 @@ void bindValue(SQLite::Statement& st, int index, const QVariant& v)
     default:
         st.bind(index, v.toString().toStdString());
     }
+}
+
+// ---- letter case for every alphabet
+// SQLite's own upper(), lower() and LIKE know only the letters A to Z: "piña"
+// would print "PIñA" and a search for "jose" would miss "JOSÉ". The
+// connection gets the same names with Unicode letter case instead, so the
+// statements keep their text and the stored text is never changed. (The
+// NOCASE collation stays SQLite's own: indexes are ordered by it.)
+
+QString argText(sqlite3_value* v)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(t, sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+void sqlUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, argText(argv[0]).toUpper());
+}
+
+void sqlLower(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, argText(argv[0]).toLower());
+}
+
+// The characters of a text as a Spanish search compares them: letter case
+// folded and accents dropped ("JOSÉ", "José" and "jose" alike; "ü" is "u"),
+// but "ñ" stays a letter of its own.
+QList<uint> foldedChars(const QString& s)
+{
+    const QList<uint> decomposed = s.toCaseFolded().normalized(QString::NormalizationForm_D).toUcs4();
+    QString kept;
+    kept.reserve(decomposed.size());
+    uint last = 0;
+    for (const uint c : decomposed) {
+        const bool tildeOfN = c == 0x0303 && last == 'n';
+        if (QChar::category(char32_t(c)) == QChar::Mark_NonSpacing && !tildeOfN)
+            continue;
+        const char32_t ch = c;
+        kept += QString::fromUcs4(&ch, 1);
+        last = c;
+    }
+    return kept.normalized(QString::NormalizationForm_C).toUcs4();
+}
+
+// Whether text[t..] matches pattern[p..]: '%' any run of characters, '_' one
+// character, `esc` (when not 0) takes the next pattern character literally.
+bool likeMatch(const QList<uint>& pat, qsizetype p, const QList<uint>& text, qsizetype t, uint esc)
+{
+    while (p < pat.size()) {
+        const uint c = pat[p];
+        if (esc && c == esc) {
+            if (p + 1 >= pat.size())
+                return false;
+            if (t >= text.size() || text[t] != pat[p + 1])
+                return false;
+            p += 2;
+            ++t;
+        } else if (c == '%') {
+            while (p < pat.size() && pat[p] == '%')
+                ++p;
+            if (p == pat.size())
+                return true;
+            for (qsizetype k = t; k <= text.size(); ++k)
+                if (likeMatch(pat, p, text, k, esc))
+                    return true;
+            return false;
+        } else if (c == '_') {
+            if (t >= text.size())
+                return false;
+            ++p;
+            ++t;
+        } else {
+            if (t >= text.size() || text[t] != c)
+                return false;
+            ++p;
+            ++t;
+        }
+    }
+    return t == text.size();
+}
+
+// "text LIKE pattern [ESCAPE e]" calls like(pattern, text [, e]).
+void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+    uint esc = 0;
+    if (argc == 3) {
+        const QList<uint> e = foldedChars(argText(argv[2]));
+        if (e.size() != 1)
+            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        esc = e.front();
+    }
+    const QList<uint> pattern = foldedChars(argText(argv[0]));
+    const QList<uint> text = foldedChars(argText(argv[1]));
+    sqlite3_result_int(ctx, likeMatch(pattern, 0, text, 0, esc) ? 1 : 0);
+}
+
+void addTextFunctions(sqlite3* db)
+{
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_function(db, "upper", 1, flags, nullptr, sqlUpper, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "lower", 1, flags, nullptr, sqlLower, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "like", 2, flags, nullptr, sqlLike, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "like", 3, flags, nullptr, sqlLike, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw DbError(databaseErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 // A prepared statement, kept for the next statement with the same text
@@ -271,6 +394,7 @@ std::unique_ptr<Engine> openSqliteDatabase(const QString& path)
         auto engine = std::make_unique<SqliteEngine>(path);
         SQLite::Database& db = engine->database();
         db.setBusyTimeout(3000);
+        addTextFunctions(db.getHandle());
         // Touch the schema so that a file that is not a database says so now.
         const int objects = db.execAndGet("SELECT count(*) FROM sqlite_master").getInt();
         // Each commit is on disk when it returns, with one flush of the

@@ -1,6 +1,6 @@
 #include "store/ubase.h"
 #include "store/paths.h"
-#include "store/sqlite_engine.h"
+#include "store/location.h"
 #include "store/text.h"
 
 #include <QFile>
@@ -82,8 +82,9 @@ Tbase::Tbase(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("base"));
     theBase() = this;
+    m_kind = trv::databaseLocation().kind;
     try {
-        m_engine = trv::openSqliteDatabase(trv::resolvePath(QStringLiteral("BD\\comidas.sqlite")));
+        m_engine = trv::openDatabase();
     } catch (const trv::Error& e) {
         m_openError = e.text();
     }
@@ -107,6 +108,11 @@ Tbase& Tbase::instance()
 Tbase* Tbase::instancePtr()
 {
     return theBase();
+}
+
+trv::EngineKind Tbase::Kind() const
+{
+    return m_engine ? m_engine->kind() : m_kind;
 }
 
 trv::Engine& Tbase::engine()

@@ -22,8 +22,9 @@ class Transaction;
 class Tbase : public QObject {
     Q_OBJECT
 public:
-    // Opens "BD\comidas.sqlite" of the working folder, read-write, never
-    // creating it. When it cannot be opened the module still exists and every
+    // Opens the shop's database (store/location.h): by default
+    // "BD\comidas.sqlite" of the working folder, read-write, never creating
+    // it; or the PostgreSQL database Config.ini or --database names. When it cannot be opened the module still exists and every
     // database operation fails with the database layer's message.
     explicit Tbase(QObject* parent = nullptr);
     ~Tbase() override;
@@ -33,6 +34,9 @@ public:
 
     bool Connected() const { return bool(m_engine); }
     QString OpenError() const { return m_openError; }
+    // The engine the data module speaks to (or was to speak to).
+    trv::EngineKind Kind() const;
+    bool OnPostgres() const { return Kind() == trv::EngineKind::PostgreSQL; }
 
     // The statement of entry n of "Consultas.txt", read again at each call;
     // a null string when the number has no entry. FileError when the file
@@ -74,6 +78,7 @@ private:
     void Rollback();
 
     std::unique_ptr<trv::Engine> m_engine;
+    trv::EngineKind m_kind = trv::EngineKind::SQLite;
     QString m_openError;
     QList<QPair<const void*, std::function<void()>>> m_readers;
 };

@@ -117,6 +117,14 @@ private Q_SLOTS:
                                                       "hace sin pantalla.\n";
         QTest::newRow("missing working folder") << QStringList{"--workdir", "no-existe", "--report", "products", "--out", "p.pdf"}
                                                 << 1 << "No existe la carpeta de trabajo no-existe\n";
+        QTest::newRow("database without connection") << QStringList{"--workdir", ".", "--database", "", "--backup", "r.sqlite"}
+                                                     << 2 << "Falta la conexión de --database. Vea --help.\n";
+        QTest::newRow("backup of a server's database")
+            << QStringList{"--workdir", ".", "--database", "host=/no-existe dbname=tienda", "--backup", "r.sqlite"} << 1
+            << "La base de datos está en un servidor PostgreSQL: respáldela con\n"
+               "    pg_dump -Fc -f ARCHIVO \"CONEXION\"\n"
+               "y restáurela en una base de datos vacía con\n"
+               "    pg_restore -d \"CONEXION\" ARCHIVO\n";
     }
     void commandLine()
     {
@@ -153,7 +161,8 @@ private Q_SLOTS:
         QVERIFY(help.startsWith(QStringLiteral("Uso: trivanta [opciones]\n")));
         for (const char* opt : {"-h, --help", "-v, --version", "--setup <carpeta>", "--demo", "--workdir <carpeta>", "--report <nombre>",
                                 "--from <fecha>", "--to <fecha>", "--out <archivo>", "--number <N>",
-                                "--backup <archivo>", "--restore <archivo>", "--reprint <N>"})
+                                "--backup <archivo>", "--restore <archivo>", "--reprint <N>", "--database <conexion>",
+                                "--copy-to <conexion>"})
             QVERIFY2(help.contains(QLatin1String(opt)), opt);
     }
 

@@ -40,11 +40,11 @@ const char* kHostile[] = {
     "INSERT INTO ingredientes VALUES (4, 'Azúcar', 1234567.125, '2026-01-02', '2026-01-03', 'Kilogramos');",
     // producto
     "INSERT INTO producto VALUES (1, 1, 'Perro, grande', 5000, 'imagenes\\iconos\\productos\\perro.jpg', '7700000000017');"
-    "INSERT INTO producto VALUES (2, -3, 'Combo \"2x1\" - niños', -100, '', '');"
-    "INSERT INTO producto VALUES (5, NULL, 'Café; tinto', 0, NULL, NULL);",
+    "INSERT INTO producto VALUES (2, 7, 'Combo \"2x1\" - niños', 100, '', '');"
+    "INSERT INTO producto VALUES (5, 0, 'Café; tinto', 0, NULL, NULL);",
     // producto_has_ingredientes
     "INSERT INTO producto_has_ingredientes VALUES (1, 1, 2);"
-    "INSERT INTO producto_has_ingredientes VALUES (1, 2, -0.5);"
+    "INSERT INTO producto_has_ingredientes VALUES (1, 2, 0.5);"
     "INSERT INTO producto_has_ingredientes VALUES (2, 4, 1.75);",
     // categoria
     "INSERT INTO categoria VALUES (0, 'Personalizado', '', '');"
@@ -56,11 +56,11 @@ const char* kHostile[] = {
     // ventas
     "INSERT INTO ventas VALUES (1, 1, '0', '2026-12-14', '10:30:05', 0, 5000, 4310.34, 689.66, 'Efectivo', 6000, 1000);"
     "INSERT INTO ventas VALUES (2, 2, '101', '2026-01-02', '23:59:59', -500, 4500, 4500, 0, 'Credito', 0, -4500);"
-    "INSERT INTO ventas VALUES (40, NULL, NULL, '2024-02-29', '', 0, 0, 0.1, 0.2, '', NULL, NULL);",
+    "INSERT INTO ventas VALUES (40, 1, NULL, '2024-02-29', '00:00:00', 0, 0, 0.1, 0.2, 'Efectivo', NULL, NULL);",
     // producto_has_ventas
     "INSERT INTO producto_has_ventas VALUES ('1', 1, 2);"
     "INSERT INTO producto_has_ventas VALUES ('05', 1, 1);"
-    "INSERT INTO producto_has_ventas VALUES ('5', 1, -1);"
+    "INSERT INTO producto_has_ventas VALUES ('5', 1, 0.5);"
     "INSERT INTO producto_has_ventas VALUES ('2', 40, 3);",
     // gastos
     "INSERT INTO gastos VALUES (1, 'Pan-integral', 1, '2026-12-14', 10, 7.5, 2.5);"
@@ -165,9 +165,9 @@ private Q_SLOTS:
         QTest::newRow("ventas") << ExchangeTable::Ventas
                                 << utf8("1;1;0;14/12/2026;10:30:05;0;5000;4310,34;689,66;Efectivo;6000;1000\r\n"
                                         "2;2;101;02/01/2026;23:59:59;-500;4500;4500;0;Credito;0;-4500\r\n"
-                                        "40;;;29/02/2024;\"\";0;0;0,1;0,2;\"\";;\r\n");
+                                        "40;1;;29/02/2024;00:00:00;0;0;0,1;0,2;Efectivo;;\r\n");
         QTest::newRow("producto_has_ventas") << ExchangeTable::ProductosVentas
-                                             << utf8("1-1-2\r\n05-1-1\r\n5-1-\"-1\"\r\n2-40-3\r\n");
+                                             << utf8("1-1-2\r\n05-1-1\r\n5-1-0,5\r\n2-40-3\r\n");
         QTest::newRow("usuario") << ExchangeTable::Usuarios
                                  << utf8("1,\"Admin, Jefe\",admin,0192023a7bbd73250516f069df18b500,Administrador\r\n"
                                          "2,\"José \"\"Pepe\"\" Ñúñez\",pepe,e10adc3949ba59abbe56e057f20f883e,Empleado\r\n");
@@ -221,6 +221,13 @@ private Q_SLOTS:
             QFETCH(ExchangeTable, table);
             QFETCH(QByteArray, file);
             tk::Folder& fx = *m_fx;
+            // The rows the lines refer to.
+            if (table == ExchangeTable::Ventas)
+                fx.exec("INSERT INTO usuario VALUES (1, 'Admin', 'admin', 'x', 'Administrador')");
+            if (table == ExchangeTable::ProductosIngredientes)
+                fx.exec("INSERT INTO categoria (idcategoria, nombre) VALUES (1, 'Perros');"
+                        "INSERT INTO producto (idproducto, categoria_idcategoria, nom, precio) VALUES (3, 1, 'Perro', 1);"
+                        "INSERT INTO ingredientes (codingrediente, nom, cantidad) VALUES (4, 'Pan', 1), (5, 'Salsa', 1)");
             const QString path = fx.path(QStringLiteral("viejo.CSV"));
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -233,8 +240,8 @@ private Q_SLOTS:
         });
     }
 
-    // A bad line stops the import with a message that names it; the rows
-    // before it stay, the rest are not read.
+    // A bad line stops the import with a message that names it; nothing of
+    // the file is stored, the rest is not read.
     void malformed_data()
     {
         QTest::addColumn<ExchangeTable>("table");
@@ -272,6 +279,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, bad);
         tk::Folder& fx = *m_fx;
         const ExchangeLayout& s = exchangeLayout(table);
+        // The rows the good lines refer to.
+        fx.exec("INSERT INTO ventas (cod) VALUES (1); INSERT INTO categoria (idcategoria, nombre) VALUES (1, 'Perros')");
         QString message;
         try {
             importBytes(fx.db(), table, bad);
@@ -279,10 +288,186 @@ private Q_SLOTS:
             message = e.text();
         }
         QTEST(message, "message");
-        QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM %1").arg(s.table)), QStringLiteral("2"));
+        QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM %1").arg(s.table)), QStringLiteral("0"));
         // The database is left usable: no transaction stays open.
         fx.db().Exec(QStringLiteral("INSERT INTO consecutivo VALUES (5)"));
         QCOMPARE(fx.value("SELECT idconsecutivo FROM consecutivo"), QStringLiteral("5"));
+    }
+
+    // Values no row may hold, on the second of three lines: the message
+    // names the line and the field, and nothing of the file is stored.
+    void refusedValues_data()
+    {
+        QTest::addColumn<ExchangeTable>("table");
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<QString>("message");
+        const QByteArray sale = "1;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0";
+        auto sales = [&](const QByteArray& line) { return "10;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n" + line + "\r\n12;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n"; };
+        auto products = [](const QByteArray& line) { return "10,1,Perro,5000,,\r\n" + line + "\r\n12,1,Agua,2000,,\r\n"; };
+        QTest::newRow("negative price") << ExchangeTable::Productos << products("11,1,Té,-5000,,")
+                                        << "Línea 2: campo precio: \"-5000\" no puede ser negativo";
+        QTest::newRow("absurd price") << ExchangeTable::Productos << products("11,1,Té,100000000000000000000000,,")
+                                      << "Línea 2: campo precio: \"100000000000000000000000\" está fuera del rango admitido";
+        QTest::newRow("unknown category") << ExchangeTable::Productos << products("11,9,Té,500,,")
+                                          << "Línea 2: campo categoria_idcategoria: la categoría 9 no existe";
+        QTest::newRow("empty name") << ExchangeTable::Productos << products("11,1,\"\",500,,")
+                                    << "Línea 2: campo nom: está vacío";
+        QTest::newRow("key twice") << ExchangeTable::Productos << products("10,1,Té,500,,")
+                                   << "Línea 2: campo idproducto: \"10\" se repite; ya está en la línea 1";
+        QTest::newRow("order 0") << ExchangeTable::Ventas << sales("0" + sale.mid(1))
+                                 << "Línea 2: campo cod: \"0\" debe ser mayor que cero";
+        QTest::newRow("order -5") << ExchangeTable::Ventas << sales("-5" + sale.mid(1))
+                                  << "Línea 2: campo cod: \"-5\" debe ser mayor que cero";
+        QTest::newRow("order 1,5") << ExchangeTable::Ventas << sales("1,5" + sale.mid(1))
+                                   << "Línea 2: campo cod: \"1,5\" no es un número entero";
+        QTest::newRow("unknown user") << ExchangeTable::Ventas << sales("11;7;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0")
+                                      << "Línea 2: campo usuario_idusuario: el usuario 7 no existe";
+        QTest::newRow("Bitcoin") << ExchangeTable::Ventas << sales("11;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Bitcoin;1000;0")
+                                 << "Línea 2: campo pago: \"Bitcoin\" no es una forma de pago conocida (Efectivo o Credito)";
+        QTest::newRow("negative total") << ExchangeTable::Ventas << sales("11;1;0;14/12/2026;10:00:00;0;-1000;862,07;137,93;Efectivo;1000;0")
+                                        << "Línea 2: campo total: \"-1000\" no puede ser negativo";
+        QTest::newRow("hour 99:99:99") << ExchangeTable::Ventas << sales("11;1;0;14/12/2026;99:99:99;0;1000;862,07;137,93;Efectivo;1000;0")
+                                       << "Línea 2: campo hora: \"99:99:99\" no es una hora válida";
+        QTest::newRow("no date") << ExchangeTable::Ventas << sales("11;1;0;;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0")
+                                 << "Línea 2: campo fecha: está vacío";
+        QTest::newRow("line of an unknown sale") << ExchangeTable::ProductosVentas << QByteArray("Perro-1-1\r\nPerro-99-1\r\n")
+                                                 << "Línea 2: campo ventas_cod: la venta 99 no existe";
+        QTest::newRow("negative quantity sold") << ExchangeTable::ProductosVentas << QByteArray("Perro-1-1\r\nAgua-1-\"-2\"\r\n")
+                                                << "Línea 2: campo cantidad: \"-2\" no puede ser negativo";
+        QTest::newRow("recipe of an unknown ingredient") << ExchangeTable::ProductosIngredientes << QByteArray("1-1-1\r\n1-8-1\r\n")
+                                                          << "Línea 2: campo ingredientes_codingrediente: el ingrediente 8 no existe";
+        QTest::newRow("unknown role") << ExchangeTable::Usuarios << QByteArray("5,Ana,ana,x,Empleado\r\n6,Luis,luis,x,Jefe\r\n")
+                                      << "Línea 2: campo categoria: \"Jefe\" no es Administrador ni Empleado";
+        QTest::newRow("empty category name") << ExchangeTable::Categorias << QByteArray("5,Postres,,\r\n6,,,\r\n")
+                                             << "Línea 2: campo nombre: está vacío";
+    }
+    void refusedValues()
+    {
+        QFETCH(ExchangeTable, table);
+        QFETCH(QByteArray, bad);
+        tk::Folder& fx = *m_fx;
+        fx.exec("INSERT INTO usuario VALUES (1, 'Admin', 'admin', 'x', 'Administrador');"
+                "INSERT INTO categoria (idcategoria, nombre) VALUES (1, 'Perros');"
+                "INSERT INTO producto (idproducto, categoria_idcategoria, nom, precio) VALUES (1, 1, 'Perro', 1);"
+                "INSERT INTO ingredientes (codingrediente, nom, cantidad) VALUES (1, 'Pan', 1);"
+                "INSERT INTO ventas (cod, usuario_idusuario) VALUES (1, 1);"
+                "INSERT INTO consecutivo VALUES (1)");
+        const QString before = fx.value(QStringLiteral("SELECT count(*) FROM %1").arg(exchangeLayout(table).table));
+        QString message;
+        try {
+            importBytes(fx.db(), table, bad);
+        } catch (const Error& e) {
+            message = e.text();
+        }
+        QTEST(message, "message");
+        QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM %1").arg(exchangeLayout(table).table)), before);
+        QCOMPARE(fx.value("SELECT idconsecutivo FROM consecutivo"), QStringLiteral("1"));
+    }
+
+    // A pair is one step: good sales with a bad lines file store neither;
+    // the message names the file, the line and the field. The lines may
+    // refer to sales of the same import.
+    void pairIsAllOrNothing()
+    {
+        tk::Folder& fx = *m_fx;
+        fx.exec("INSERT INTO usuario VALUES (1, 'Admin', 'admin', 'x', 'Administrador'); INSERT INTO consecutivo VALUES (4)");
+        auto put = [&](const QString& name, const QByteArray& bytes) {
+            QFile f(fx.path(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        put("v.CSV", "20;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n"
+                     "21;1;0;14/12/2026;11:00:00;0;2000;1724,14;275,86;Credito;0;-2000\r\n");
+        put("pv.CSV", "Perro-20-1\r\nAgua-21-x\r\n");
+        const QList<ImportChoice> pair = {{ExchangeTable::Ventas, fx.path("v.CSV")},
+                                          {ExchangeTable::ProductosVentas, fx.path("pv.CSV")}};
+        try {
+            importFiles(fx.db(), pair);
+            QFAIL("imported");
+        } catch (const Error& e) {
+            QCOMPARE(e.text(), QStringLiteral("Archivo \"pv.CSV\", línea 2: \"x\" no es un número válido para cantidad"));
+        }
+        QCOMPARE(fx.value("SELECT (SELECT count(*) FROM ventas) || '/' || (SELECT count(*) FROM producto_has_ventas)"),
+                 QStringLiteral("0/0"));
+        QCOMPARE(nextOrderNumber(fx.db()), qint64(5));
+
+        put("pv.CSV", "Perro-20-1\r\nAgua-21-2\r\n");
+        const QList<ImportResult> r = importFiles(fx.db(), pair);
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r.at(1).inserted, 2);
+        QCOMPARE(fx.value("SELECT (SELECT count(*) FROM ventas) || '/' || (SELECT count(*) FROM producto_has_ventas)"),
+                 QStringLiteral("2/2"));
+        QCOMPARE(nextOrderNumber(fx.db()), qint64(22));
+    }
+
+    // Moving a shop: the sales file beside the users file of the same export
+    // keeps each sale with its seller, by login, in a folder whose users have
+    // other numbers; a number that file does not know is refused.
+    void salesKeepTheirSellers()
+    {
+        tk::Folder& fx = *m_fx;
+        QTemporaryDir from;
+        auto put = [&](const QString& name, const QByteArray& bytes) {
+            QFile f(QDir(from.path()).filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        put("Tabla_Usuario.CSV", "1,Jefe,jefe,x,Administrador\r\n2,Ana,ana,x,Empleado\r\n3,Luis,luis,x,Empleado\r\n");
+        put("Tabla_Ventas.CSV", "1;2;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n"
+                                "2;3;0;14/12/2026;11:00:00;0;2000;1724,14;275,86;Efectivo;2000;0\r\n"
+                                "3;1;0;14/12/2026;12:00:00;0;3000;2586,21;413,79;Efectivo;3000;0\r\n");
+        // The new folder's first administrator, then the imported users.
+        fx.exec("INSERT INTO usuario VALUES (1, 'Nueva', 'nueva', 'x', 'Administrador')");
+        importFile(fx.db(), ExchangeTable::Usuarios, QDir(from.path()).filePath("Tabla_Usuario.CSV"));
+        QCOMPARE(fx.rows("SELECT idusuario, usuario FROM usuario ORDER BY idusuario"),
+                 (QList<QStringList>{{"1", "nueva"}, {"2", "jefe"}, {"3", "ana"}, {"4", "luis"}}));
+        importFile(fx.db(), ExchangeTable::Ventas, QDir(from.path()).filePath("Tabla_Ventas.CSV"));
+        QCOMPARE(fx.rows("SELECT v.cod, u.usuario FROM ventas v JOIN usuario u ON u.idusuario = v.usuario_idusuario ORDER BY v.cod"),
+                 (QList<QStringList>{{"1", "ana"}, {"2", "luis"}, {"3", "jefe"}}));
+
+        put("Tabla_Ventas.CSV", "4;2;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n"
+                                "5;9;0;14/12/2026;11:00:00;0;2000;1724,14;275,86;Efectivo;2000;0\r\n");
+        try {
+            importFile(fx.db(), ExchangeTable::Ventas, QDir(from.path()).filePath("Tabla_Ventas.CSV"));
+            QFAIL("imported");
+        } catch (const Error& e) {
+            QCOMPARE(e.text(), QStringLiteral("Archivo \"Tabla_Ventas.CSV\", línea 2: campo usuario_idusuario: el usuario 9 "
+                                              "no está en el archivo de usuarios junto al de ventas"));
+        }
+        QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QStringLiteral("3"));
+    }
+
+    // A file saved again by a Spanish spreadsheet: dates as dd/mm/yy or
+    // dd/mm/yyyy, every field quoted, empty quoted fields, an inventory line
+    // quoted whole with a decimal comma. What is ambiguous is refused with
+    // its line.
+    void spreadsheetEditedFiles()
+    {
+        tk::Folder& fx = *m_fx;
+        fx.exec("INSERT INTO usuario VALUES (1, 'Admin', 'admin', 'x', 'Administrador')");
+        importBytes(fx.db(), ExchangeTable::Ventas,
+                    "\"30\";\"1\";\"0\";\"14/12/26\";\"10:00:00\";\"0\";\"1000\";\"862,07\";\"137,93\";\"Efectivo\";\"\";\"\"\r\n"
+                    "\"31\";\"1\";\"\";\"1/2/2026\";\"10:00:00\";\"0\";\"1000\";\"862,07\";\"137,93\";\"Credito\";\"0\";\"-1000\"\r\n");
+        QCOMPARE(fx.rows("SELECT cod, fecha, quote(cliente_cedula), quote(pagado), quote(sub) FROM ventas ORDER BY cod"),
+                 (QList<QStringList>{{"30", "2026-12-14", "'0'", "NULL", "862.07"}, {"31", "2026-02-01", "''", "0", "862.07"}}));
+        importBytes(fx.db(), ExchangeTable::Inventario,
+                    "\"ID=7-NOM=Queso-CANT=2,5-FI=01/02/26-FV=15/02/2026-UN=Libra\"\r\n"
+                    "\"ID=8\"-\"NOM=Pan\"-\"CANT=3\"-\"FI=\"-\"FV=\"-\"UN=Unidad\"\r\n");
+        QCOMPARE(fx.rows("SELECT codingrediente, nom, quote(cantidad), quote(fechaingreso), quote(fechaven), unidad FROM ingredientes ORDER BY 1"),
+                 (QList<QStringList>{{"7", "Queso", "2.5", "'2026-02-01'", "'2026-02-15'", "Libra"},
+                                     {"8", "Pan", "3.0", "''", "''", "Unidad"}}));
+        for (const QByteArray& bad : {QByteArray("\"32\";\"1\";\"0\";\"12/14/26\";\"10:00:00\";\"0\";\"1\";\"1\";\"0\";\"Efectivo\";\"1\";\"0\"\r\n"),
+                                      QByteArray("\"32\";\"1\";\"0\";\"14-12-2026\";\"10:00:00\";\"0\";\"1\";\"1\";\"0\";\"Efectivo\";\"1\";\"0\"\r\n"),
+                                      QByteArray("\"32\";\"1\";\"0\";\"14/12/2026\";\"10:00:00\";\"0\";\"1.000,50\";\"1\";\"0\";\"Efectivo\";\"1\";\"0\"\r\n")}) {
+            QString message;
+            try {
+                importBytes(fx.db(), ExchangeTable::Ventas, bad);
+            } catch (const Error& e) {
+                message = e.text();
+            }
+            QVERIFY2(message.startsWith("Línea 1: "), qPrintable(message));
+        }
+        QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QStringLiteral("2"));
     }
 
     void missingFile()
@@ -303,19 +488,33 @@ private Q_SLOTS:
         QCOMPARE(fx.value("SELECT nom FROM cliente WHERE cedula = '101'"), QStringLiteral("Pérez, Ana"));
         QCOMPARE(fx.value("SELECT count(*) FROM cliente"), QStringLiteral("5"));
 
+        // A login twice in one file (in other capitals) is refused, naming
+        // both lines; a login stored in other capitals is skipped.
+        QVERIFY_THROWS_EXCEPTION(Error, importBytes(fx.db(), ExchangeTable::Usuarios,
+                                                    "9,Nuevo,nuevo,abc,Empleado\r\n9,Nuevo,NUEVO,abc,Empleado\r\n"));
         const ImportResult u = importBytes(fx.db(), ExchangeTable::Usuarios,
-                                           "9,Otra,PEPE,abc,Empleado\r\n9,Nuevo,nuevo,abc,Empleado\r\n9,Nuevo,NUEVO,abc,Empleado\r\n");
-        QCOMPARE(u.lines, 3);
+                                           "9,Otra,PEPE,abc,Empleado\r\n9,Nuevo,nuevo,abc,Empleado\r\n");
+        QCOMPARE(u.lines, 2);
         QCOMPARE(u.inserted, 1);
         QCOMPARE(fx.rows("SELECT idusuario, nombre FROM usuario WHERE usuario = 'nuevo'"),
                  (QList<QStringList>{{"3", "Nuevo"}}));
 
+        fx.exec("INSERT INTO ventas (cod) VALUES (41)");
         const ImportResult v = importBytes(fx.db(), ExchangeTable::ProductosVentas, "05-1-9\r\n005-1-9\r\n2-40-9\r\n2-41-9\r\n");
         QCOMPARE(v.inserted, 2);
         QCOMPARE(fx.rows("SELECT producto_idproducto, ventas_cod, cantidad FROM producto_has_ventas WHERE cantidad = 9"),
                  (QList<QStringList>{{"005", "1", "9"}, {"2", "41", "9"}}));
-        const ImportResult r = importBytes(fx.db(), ExchangeTable::ProductosIngredientes, "1-1-7\r\n1-3-7\r\n1-3-8\r\n");
+        const ImportResult r = importBytes(fx.db(), ExchangeTable::ProductosIngredientes, "1-1-7\r\n1-3-7\r\n");
         QCOMPARE(r.inserted, 1);
+        // A pair twice in one file is refused, naming both lines.
+        try {
+            importBytes(fx.db(), ExchangeTable::ProductosIngredientes, "2-1-7\r\n2-3-7\r\n2-3-8\r\n");
+            QFAIL("imported");
+        } catch (const Error& e) {
+            QCOMPARE(e.text(), QStringLiteral("Línea 3: campos producto_idproducto y ingredientes_codingrediente: \"2\" y "
+                                              "\"3\" se repiten; ya están en la línea 2"));
+        }
+        QCOMPARE(fx.value("SELECT count(*) FROM producto_has_ingredientes WHERE producto_idproducto = 2"), QStringLiteral("1"));
     }
 
     // Imported users sign in with the password they had.
@@ -361,6 +560,7 @@ private Q_SLOTS:
             QFETCH(QString, before);
             QFETCH(int, lines);
             tk::Folder& fx = *m_fx;
+            fx.exec("INSERT INTO usuario VALUES (1, 'Admin', 'admin', 'x', 'Administrador')");
             if (!before.isEmpty())
                 fx.exec(before);
             QByteArray file;
@@ -376,18 +576,19 @@ private Q_SLOTS:
         });
     }
 
-    // A sales file that stops at a bad line keeps the sales before it and
-    // still leaves the counter past them.
+    // A sales file that stops at a bad line stores none of its sales and
+    // leaves the counter as it was.
     void orderCounterAfterFailure()
     {
         tk::Folder& fx = *m_fx;
+        fx.exec("INSERT INTO usuario VALUES (1, 'Admin', 'admin', 'x', 'Administrador')");
         fx.exec(QStringLiteral("INSERT INTO consecutivo VALUES (2)"));
         const QByteArray file = "10;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n"
                                 "11;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n"
                                 "12;1;0;ayer;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n";
         QVERIFY_THROWS_EXCEPTION(Error, importBytes(fx.db(), ExchangeTable::Ventas, file));
-        QCOMPARE(fx.value("SELECT group_concat(cod) FROM ventas"), QStringLiteral("10,11"));
-        QCOMPARE(nextOrderNumber(fx.db()), qint64(12));
+        QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QStringLiteral("0"));
+        QCOMPARE(nextOrderNumber(fx.db()), qint64(3));
     }
 
     // "Todo" writes the ten files; without the folder "Exportar" nothing is

@@ -226,11 +226,13 @@ private Q_SLOTS:
         QVERIFY(!w->ProgressBar->isVisible());
     }
 
-    // Sales: two files in order; the sale screen shows the next order number.
+    // Sales: two files, read as one step; the sale screen shows the next
+    // order number.
     void importSales()
     {
         tk::Fixture fx;
         fx.exec(QStringLiteral("INSERT INTO consecutivo VALUES (0)"));
+        fx.exec(QStringLiteral("INSERT INTO usuario VALUES (1, 'Admin', 'admin', 'x', 'Administrador')"));
         auto* sale = win<Tpuntodeventaproductos>();
         sale->LB1->addItem(QStringLiteral("Orden de compra Nº: 1"));
         wireExchange();
@@ -242,8 +244,7 @@ private Q_SLOTS:
         fx.dialogs.answer(fx.path("v.CSV"));
         fx.dialogs.answer(fx.path("pv.CSV"));
         click(w->B1);
-        QCOMPARE(fx.dialogs.texts(), (QStringList{"Abrir Archivo", "Lectura exitosa..", "Abrir Archivo Productos-Ventas",
-                                                  "Lectura exitosa.."}));
+        QCOMPARE(fx.dialogs.texts(), (QStringList{"Abrir Archivo", "Abrir Archivo Productos-Ventas", "Lectura exitosa.."}));
         QCOMPARE(fx.value("SELECT group_concat(cod || ':' || fecha || ':' || sub) FROM ventas"),
                  QStringLiteral("1:2026-12-14:4310.34,2:2026-12-14:2586.21"));
         QCOMPARE(fx.rows("SELECT producto_idproducto, ventas_cod, cantidad FROM producto_has_ventas"),
@@ -277,20 +278,24 @@ private Q_SLOTS:
         QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QStringLiteral("0"));
     }
 
-    // A failing line: the message names it, the rows before it stay, and the
-    // second file is not asked for. A second file that does not exist says so
-    // and keeps the first file's rows.
+    // A failing line: the message names the file, the line and the field,
+    // and nothing of the choice is stored. A second file that does not exist
+    // says so and stores nothing of the first either: a pair is one step.
     void importFailures()
     {
         tk::Fixture fx;
+        fx.exec(QStringLiteral("INSERT INTO categoria (idcategoria, nombre) VALUES (1, 'Perros')"));
         write(fx.path("p.CSV"), "1,1,Perro,5000,,\r\n2,1,Agua,dos mil,,\r\n");
         auto* w = openMode(2);
         pick(w, "RB3");
         fx.dialogs.answer(fx.path("p.CSV"));
+        fx.dialogs.answer(QString());
         click(w->B1);
-        QCOMPARE(fx.dialogs.texts(), (QStringList{"Abrir Archivo",
-                                                  "Ocurrio un error: Línea 2: \"dos mil\" no es un número válido para precio"}));
-        QCOMPARE(fx.value("SELECT group_concat(nom) FROM producto"), QStringLiteral("Perro"));
+        QCOMPARE(fx.dialogs.texts(),
+                 (QStringList{"Abrir Archivo", "Abrir Archivo Productos-Ingredientes",
+                              "No se leyó la tabla de ingredientes de los productos: se canceló el diálogo.",
+                              "Ocurrio un error: Archivo \"p.CSV\", línea 2: \"dos mil\" no es un número válido para precio"}));
+        QCOMPARE(fx.value("SELECT count(*) FROM producto"), QStringLiteral("0"));
         QVERIFY(!w->ProgressBar->isVisible());
 
         fx.dialogs.clear();
@@ -300,11 +305,10 @@ private Q_SLOTS:
         fx.dialogs.answer(fx.path("no-existe.CSV"));
         click(w->B1);
         const QStringList t = fx.dialogs.texts();
-        QCOMPARE(t.size(), 4);
-        QCOMPARE(t.at(1), QStringLiteral("Lectura exitosa.."));
-        QCOMPARE(t.at(3), QStringLiteral("Ocurrio un error: No se puede abrir el archivo \"%1\": No such file or directory")
+        QCOMPARE(t.size(), 3);
+        QCOMPARE(t.at(2), QStringLiteral("Ocurrio un error: No se puede abrir el archivo \"%1\": No such file or directory")
                               .arg(fx.path("no-existe.CSV")));
-        QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QStringLiteral("2"));
+        QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QStringLiteral("0"));
     }
 
     // The whole way: everything exported from the demo installation with
@@ -324,7 +328,7 @@ private Q_SLOTS:
                 "INSERT INTO cliente VALUES ('0', 'XXXXXXX', 'XXXXXXX', '########', 'XXXXXXXXXX', NULL, '', '');"
                 "INSERT INTO cliente VALUES ('77', 'Pérez, \"Toño\"', 'de la Peña; hijo', '-1', 'Cra 1 - 2', '2026-12-01', '', '');"
                 "INSERT INTO ingredientes VALUES (99, 'Ají-picante, \"extra\"', -0.75, '2026-12-01', '', 'CC');"
-                "INSERT INTO producto_has_ingredientes VALUES (1, 99, -0.125);"
+                "INSERT INTO producto_has_ingredientes VALUES (1, 99, 0.125);"
                 "INSERT INTO ventas VALUES (1, 1, '0', '2026-12-14', '10:30:05', 0, 8500, 7327.59, 1172.41, 'Efectivo', 10000, 1500);"
                 "INSERT INTO ventas VALUES (57, 2, '77', '2026-12-15', '18:00:00', -500, 6000, 6000, 0, 'Credito', 0, -6000);"
                 "INSERT INTO producto_has_ventas VALUES ('1', 1, 1);"
@@ -346,8 +350,8 @@ private Q_SLOTS:
         const QList<QPair<const char*, QStringList>> imports = {
             {"RB1", {"Tabla_Clientes.CSV"}},
             {"RB2", {"Tabla_Inventario.CSV"}},
-            {"RB3", {"Tabla_Producto.CSV", "Tabla_Producto_Has_Ingredientes.CSV"}},
             {"RB4", {"Tabla_Categoria.CSV"}},
+            {"RB3", {"Tabla_Producto.CSV", "Tabla_Producto_Has_Ingredientes.CSV"}},
             {"RB5", {"Tabla_Usuario.CSV"}},
             {"RB6", {"Tabla_Ventas.CSV", "Tabla_Producto_Ventas.CSV"}},
             {"RB8", {"Tabla_Gastos.CSV"}},
@@ -359,7 +363,8 @@ private Q_SLOTS:
                 fx.dialogs.answer(files.filePath(f));
             click(w->B1);
         }
-        QCOMPARE(fx.dialogs.texts("info"), QStringList(10, QStringLiteral("Lectura exitosa..")));
+        // One message per choice: a pair is read as one step.
+        QCOMPARE(fx.dialogs.texts("info"), QStringList(8, QStringLiteral("Lectura exitosa..")));
         QCOMPARE(everyRow(fx), before);
         for (const auto& [login, password] : {std::pair{"ANA", "clave-1;\"x\""}, std::pair{"luis", "4321"}}) {
             QCOMPARE(fx.db().Select(QStringLiteral("SELECT 1 FROM usuario WHERE usuario = ? COLLATE NOCASE AND clave = ?"),

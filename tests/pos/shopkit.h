@@ -2,12 +2,14 @@
 // A small shop for the tests of placing orders. Ingredients: 1 Pan (3),
 // 2 Carne (10), 3 Salsa (100). Products: 1 Perro (2 Pan, 1 Carne),
 // 2 Hamburguesa (2 Pan, 1.5 Salsa), 3 Agua (no recipe). User 1 "Ana Cajera",
-// client "123" Luis Mora, the order counter at 0.
+// client "123" Luis Mora, the order counter at 0. In a folder on SQLite
+// (Folder) or on PostgreSQL (PgFolder, pgkit.h).
 #include "domainkit.h"
 
 namespace tk {
 
-inline void smallShop(Folder& fx)
+template <class Shop>
+inline void smallShop(Shop& fx)
 {
     fx.exec(QStringLiteral(
         "INSERT INTO ingredientes VALUES (1, 'Pan', 3, '2026-01-01', '2027-01-01', 'Unidad');"

@@ -199,6 +199,10 @@ private Q_SLOTS:
         s->BGRAButton3->click();
         QCOMPARE(fx.dialogs.texts("ask"), QStringList(2, "Esta seguro que desea eliminar este producto: Perro sencillo"));
         QCOMPARE(grid(s->SG1), (QList<QStringList>{{"Gaseosa", "3000", "1"}, {"Jugo de naranja", "4000", "1"}}));
+        // Only the line taken off leaves its trace in the audit trail.
+        QCOMPARE(fx.rows("SELECT accion, valores FROM auditoria"),
+                 (QList<QStringList>{{"QUITAR PRODUCTO DEL PEDIDO",
+                                      "Orden " + QString::number(trv::nextOrderNumber(fx.db())) + ": 1 x Perro sencillo a $ 6.500"}}));
         QCOMPARE(s->E2->text(), QStringLiteral("7000"));
         QVERIFY(!s->AddProductLine(QStringLiteral("No existe"), 1));
         QCOMPARE(s->SG1->rowCount(), 2);

@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <cerrno>
+
 using namespace trv;
 
 using tk::type;
@@ -364,6 +366,31 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FileError, savePreferences(base(), p));
         QCOMPARE(fx.rows("SELECT idconsecutivo FROM consecutivo"), QList<QStringList>({{"120"}}));
         QCOMPARE(fx.fileBytes("Config.ini"), ini);
+    }
+
+    // "Guardar" on a full disk: the error says what failed, never the
+    // success message; the files and the counter are as they were.
+    void fullDiskSaysSoAndKeepsEverything()
+    {
+        tk::Fixture fx(true);
+        fx.exec("INSERT INTO consecutivo VALUES (120)");
+        const QByteArray ini = fx.fileBytes("Config.ini"), cab = fx.fileBytes("config-cab.qlx");
+        auto* w = openScreen();
+        w->M1->setPlainText("OTRA CABECERA");
+        w->E1->clear();
+        type(w->E1, "354");
+        setWriteFault([](const QString& target, WriteStage stage) {
+            return stage == WriteStage::Sync && target.endsWith("Config.ini") ? ENOSPC : 0;
+        });
+        w->BGuardar->click();
+        setWriteFault(nullptr);
+        QCOMPARE(fx.dialogs.texts(),
+                 QStringList({QStringLiteral("No se pudo guardar el archivo \"%1\": el disco está lleno. El archivo "
+                                             "anterior se conserva sin cambios.")
+                                  .arg(fx.path("Config.ini"))}));
+        QCOMPARE(fx.fileBytes("Config.ini"), ini);
+        QCOMPARE(fx.fileBytes("config-cab.qlx"), cab);
+        QCOMPARE(fx.rows("SELECT idconsecutivo FROM consecutivo"), QList<QStringList>({{"120"}}));
     }
 
     void emptyBoxesLeaveTheirKeysAndFiles()

@@ -3,8 +3,11 @@
 // a PDF shows (pdftotext), and the rows of the .xlsx and .html exports.
 #include "domainkit.h"
 
+#include <QMap>
 #include <QProcess>
+#include <QTime>
 #include <QRegularExpression>
+#include <cmath>
 #include <memory>
 
 namespace rk {
@@ -131,6 +134,177 @@ inline QList<QStringList> xlsxRows(const QString& file)
         out << cells;
     }
     return out;
+}
+
+// A cell of an .xlsx as a spreadsheet reads it: its type, its value and the
+// number format it is shown through.
+struct XlsxCell {
+    enum Kind { Empty, Text, Number } kind = Empty;
+    QString text;        // Text: the string
+    double number = 0;   // Number: the stored value
+    QString format;      // the number format ("General" when none)
+    bool isDate() const { return kind == Number && format.contains(QLatin1String("yy")); }
+    bool isTime() const { return kind == Number && format.contains(QLatin1String("ss")) && !isDate(); }
+    // The value as the pages write it: dates yyyy-MM-dd, times HH:mm:ss,
+    // numbers with up to 15 significant digits and a decimal point.
+    QString shown() const
+    {
+        if (isDate())
+            return QDate(1899, 12, 30).addDays(qint64(number)).toString(QStringLiteral("yyyy-MM-dd"));
+        if (isTime())
+            return QTime(0, 0).addMSecs(int(std::llround(number * 86400000.0))).toString(QStringLiteral("HH:mm:ss"));
+        if (kind == Number)
+            return QString::number(number, 'g', 15);
+        return text;
+    }
+};
+
+inline QString xmlText(QString t)
+{
+    return t.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+// The first sheet of an .xlsx read from its XML parts: rows of cells by
+// column position (a missing cell is Empty), and the column widths.
+struct XlsxSheet {
+    QList<QList<XlsxCell>> rows;   // by row number, from row 1
+    QMap<int, double> widths;      // column (0-based) -> width in characters
+};
+
+inline XlsxSheet xlsxSheet(const QString& file)
+{
+    auto part = [&](const char* name) {
+        return run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QString::fromLatin1(name)});
+    };
+    const QString sheetXml = part("xl/worksheets/sheet1.xml");
+    const QString stylesXml = part("xl/styles.xml");
+    const QString sharedXml = part("xl/sharedStrings.xml");
+
+    QMap<int, QString> codes = {{0, "General"},   {1, "0"},         {2, "0.00"},    {3, "#,##0"},
+                                {4, "#,##0.00"},  {14, "mm-dd-yy"}, {20, "h:mm"},   {21, "h:mm:ss"},
+                                {22, "m/d/yy h:mm"}};
+    static const QRegularExpression numFmtRe(QStringLiteral("<numFmt numFmtId=\"(\\d+)\" formatCode=\"([^\"]*)\""));
+    for (auto it = numFmtRe.globalMatch(stylesXml); it.hasNext();) {
+        const auto m = it.next();
+        codes.insert(m.captured(1).toInt(), xmlText(m.captured(2)));
+    }
+    QList<int> xfFormat;
+    static const QRegularExpression xfsRe(QStringLiteral("<cellXfs[^>]*>(.*?)</cellXfs>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression xfRe(QStringLiteral("<xf\\b([^>]*)>"));
+    static const QRegularExpression idRe(QStringLiteral("numFmtId=\"(\\d+)\""));
+    for (auto it = xfRe.globalMatch(xfsRe.match(stylesXml).captured(1)); it.hasNext();)
+        xfFormat << idRe.match(it.next().captured(1)).captured(1).toInt();
+
+    QStringList shared;
+    static const QRegularExpression siRe(QStringLiteral("<si>(.*?)</si>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tRe(QStringLiteral("<t[^>]*>(.*?)</t>"), QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = siRe.globalMatch(sharedXml); it.hasNext();) {
+        QString t;
+        for (auto ti = tRe.globalMatch(it.next().captured(1)); ti.hasNext();)
+            t += xmlText(ti.next().captured(1));
+        shared << t;
+    }
+
+    XlsxSheet out;
+    static const QRegularExpression colRe(QStringLiteral("<col min=\"(\\d+)\" max=\"(\\d+)\" width=\"([0-9.]+)\""));
+    for (auto it = colRe.globalMatch(sheetXml); it.hasNext();) {
+        const auto m = it.next();
+        for (int c = m.captured(1).toInt(); c <= m.captured(2).toInt(); ++c)
+            out.widths.insert(c - 1, m.captured(3).toDouble());
+    }
+    static const QRegularExpression rowRe(QStringLiteral("<row r=\"(\\d+)\"[^>]*>(.*?)</row>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cellRe(QStringLiteral("<c r=\"([A-Z]+)\\d+\"([^>]*?)(?:/>|>(.*?)</c>)"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression sRe(QStringLiteral("\\bs=\"(\\d+)\""));
+    static const QRegularExpression typeRe(QStringLiteral("\\bt=\"(\\w+)\""));
+    static const QRegularExpression vRe(QStringLiteral("<v>(.*?)</v>"));
+    for (auto it = rowRe.globalMatch(sheetXml); it.hasNext();) {
+        const auto row = it.next();
+        const int r = row.captured(1).toInt();
+        while (out.rows.size() < r)
+            out.rows << QList<XlsxCell>();
+        QList<XlsxCell>& cells = out.rows[r - 1];
+        for (auto ci = cellRe.globalMatch(row.captured(2)); ci.hasNext();) {
+            const auto c = ci.next();
+            int col = 0;
+            for (QChar ch : c.captured(1))
+                col = col * 26 + (ch.unicode() - 'A' + 1);
+            while (cells.size() < col)
+                cells << XlsxCell();
+            XlsxCell& cell = cells[col - 1];
+            const QString attrs = c.captured(2), body = c.captured(3);
+            const auto sm = sRe.match(attrs);
+            const int xf = sm.hasMatch() ? sm.captured(1).toInt() : 0;
+            cell.format = codes.value(xfFormat.value(xf, 0), QStringLiteral("General"));
+            const QString type = typeRe.match(attrs).captured(1);
+            if (type == QLatin1String("inlineStr") || type == QLatin1String("str")) {
+                cell.kind = XlsxCell::Text;
+                for (auto ti = tRe.globalMatch(body); ti.hasNext();)
+                    cell.text += xmlText(ti.next().captured(1));
+            } else if (type == QLatin1String("s")) {
+                cell.kind = XlsxCell::Text;
+                cell.text = shared.value(vRe.match(body).captured(1).toInt());
+            } else if (vRe.match(body).hasMatch()) {
+                cell.kind = XlsxCell::Number;
+                cell.number = vRe.match(body).captured(1).toDouble();
+            }
+        }
+    }
+    return out;
+}
+
+// Rows of a CSV file read as a CSV reader does: fields split on `sep`
+// outside double quotes, "" inside quotes is one quote, lines end at CR LF or
+// LF outside quotes. A leading byte-order mark is dropped.
+inline QList<QStringList> csvRows(const QByteArray& bytes, QChar sep)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (quoted) {
+            if (ch == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                field += ch;
+                ++i;
+            } else if (ch == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += ch;
+            }
+        } else if (ch == QLatin1Char('"')) {
+            quoted = true;
+            any = true;
+        } else if (ch == sep) {
+            row << field;
+            field.clear();
+            any = true;
+        } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            if (ch == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+            any = false;
+        } else {
+            field += ch;
+            any = true;
+        }
+    }
+    if (any)
+        rows << (row << field);
+    return rows;
 }
 
 // Cells of each <tr> of an .html export (th and td).

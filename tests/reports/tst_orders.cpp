@@ -370,14 +370,22 @@ private Q_SLOTS:
             d->B12->click();
             QCOMPARE(fx.dialogs.texts(QStringLiteral("ask")), QStringList{"Esta seguro que desea borrar esta orden "});
             QCOMPARE(d->model()->rowCount(), 3);
+            // Cancelling the reason keeps the order.
             fx.dialogs.answer(true);
             d->B12->click();
+            QCOMPARE(d->model()->rowCount(), 3);
+            fx.dialogs.answer(true);
+            fx.dialogs.answer(QStringLiteral("Pedido repetido"));
+            d->B12->click();
+            QCOMPARE(fx.dialogs.texts(QStringLiteral("text")).last(), QStringLiteral("Escriba el motivo para borrar la orden 6:"));
             QCOMPARE(d->model()->rowCount(), 2);
             QCOMPARE(row(d, 1).first(), QStringLiteral("8"));
         });
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM ventas WHERE cod = 6")), QStringLiteral("0"));
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM producto_has_ventas WHERE ventas_cod = 6")), QStringLiteral("0"));
         QCOMPARE(ok::stock(fx, 13), QStringLiteral("48.0"));  // no stock back
+        QCOMPARE(fx.value(QStringLiteral("SELECT accion || ' / ' || motivo FROM auditoria")),
+                 QStringLiteral("ELIMINAR ORDEN / Pedido repetido"));
     }
 
     void deleteAllEmptiesTheList()
@@ -386,6 +394,7 @@ private Q_SLOTS:
         setUp(fx);
         withList([&](TFRordenr* d) {
             fx.dialogs.answer(true);
+            fx.dialogs.answer(QStringLiteral("Cierre del mes"));
             d->B11->click();
             QCOMPARE(fx.dialogs.texts(QStringLiteral("ask")),
                      QStringList{"Esta seguro que desea borrar todas las órdenes de compra"});
@@ -393,6 +402,8 @@ private Q_SLOTS:
         });
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM ventas")), QStringLiteral("0"));
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM producto_has_ventas")), QStringLiteral("0"));
+        QCOMPARE(fx.value(QStringLiteral("SELECT accion || ' / ' || motivo FROM auditoria")),
+                 QStringLiteral("ELIMINAR TODAS LAS ÓRDENES / Cierre del mes"));
     }
 };
 

@@ -7,6 +7,8 @@
 
 #include <QProcess>
 
+#include <algorithm>
+
 using namespace trv;
 
 namespace {
@@ -16,6 +18,25 @@ QList<QStringList> cells(const PrintGrid& g)
     QList<QStringList> out;
     for (int r = 0; r < g.rowCount(); ++r)
         out << g.rowTexts(r);
+    return out;
+}
+
+// Orders 2, 4, ... 2000 without 1002 to 1100; order n has client "C<n/2>"
+// and total 100 n, on one day in ten.
+void addManyOrders(tk::Folder& fx)
+{
+    fx.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                           "INSERT INTO ventas (cod, cliente_cedula, fecha, hora, total) "
+                           "SELECT 2 * i, 'C' || i, date('2020-01-01', '+' || (i / 10) || ' days'), '12:00:00', 200 * i "
+                           "FROM n WHERE 2 * i NOT BETWEEN 1001 AND 1101"));
+}
+
+QList<qint64> everyOrder()
+{
+    QList<qint64> out;
+    for (qint64 n = 2; n <= 2000; n += 2)
+        if (n < 1001 || n > 1101)
+            out << n;
     return out;
 }
 
@@ -56,31 +77,180 @@ private Q_SLOTS:
         QCOMPARE(m.rowCount(), 0);
     }
 
+    // The search answers with the order's number; 0 stands for none.
     void searchFindsTheFirstMatch_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("row");
-        QTest::newRow("order number") << "6" << 1;
-        QTest::newRow("number is not a prefix") << "" "8" << 2;
-        QTest::newRow("cedula prefix") << "7955" << 1;
-        QTest::newRow("cedula prefix of the first") << "1020" << 0;
-        QTest::newRow("whole cedula") << "0" << 2;
-        QTest::newRow("exact date") << "2026-03-03" << 1;
-        QTest::newRow("date shared, first wins") << "2026-03-02" << 0;
-        QTest::newRow("date in another form") << "03/03/2026" << -1;
-        QTest::newRow("date without zeros") << "2026-3-3" << -1;
-        QTest::newRow("empty text") << "" << 0;
-        QTest::newRow("nothing") << "xyz" << -1;
-        QTest::newRow("part of a number") << "55" << -1;
+        QTest::addColumn<qint64>("order");
+        QTest::newRow("order number") << "6" << qint64(6);
+        QTest::newRow("number is not a prefix") << "8" << qint64(8);
+        QTest::newRow("number written otherwise") << "06" << qint64(0);
+        QTest::newRow("cedula prefix") << "7955" << qint64(6);
+        QTest::newRow("cedula prefix of the first") << "1020" << qint64(5);
+        QTest::newRow("whole cedula") << "0" << qint64(8);
+        QTest::newRow("exact date") << "2026-03-03" << qint64(6);
+        QTest::newRow("date shared, first wins") << "2026-03-02" << qint64(5);
+        QTest::newRow("date in another form") << "03/03/2026" << qint64(0);
+        QTest::newRow("date without zeros") << "2026-3-3" << qint64(0);
+        QTest::newRow("empty text") << "" << qint64(5);
+        QTest::newRow("nothing") << "xyz" << qint64(0);
+        QTest::newRow("part of a number") << "55" << qint64(0);
+        QTest::newRow("quote") << "1020' OR '1'='1" << qint64(0);
     }
     void searchFindsTheFirstMatch()
     {
         QFETCH(QString, text);
-        QFETCH(int, row);
-        const QVector<OrderListRow> rows = {{"5", "1020304050", "2026-03-02", "10:15:00", "32000"},
-                                            {"6", "79555123", "2026-03-03", "18:40:05", "1234"},
-                                            {"8", "0", "2026-03-02", "20:00:00", "9000"}};
-        QCOMPARE(findOrder(rows, text), row);
+        QFETCH(qint64, order);
+        tk::Folder fx(true);
+        ok::addOrders(fx);
+        QCOMPARE(findOrder(fx.db(), text).value_or(0), order);
+    }
+
+    // Of the clients whose id starts with the text, the one with the lowest
+    // order wins, whichever of them comes first by id; orders without a
+    // client id are passed over.
+    void searchByCedulaPrefixTakesTheLowestOrderOfAnyClient_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("order");
+        QTest::newRow("two clients") << "A1" << qint64(11);
+        QTest::newRow("one client") << "A10" << qint64(11);
+        QTest::newRow("the first by id") << "A1A" << qint64(15);
+        QTest::newRow("every A") << "A" << qint64(10);
+        QTest::newRow("after the last id") << "C" << qint64(0);
+        QTest::newRow("between ids") << "A11" << qint64(0);
+        QTest::newRow("case counts") << "b" << qint64(0);
+        QTest::newRow("B") << "B" << qint64(12);
+    }
+    void searchByCedulaPrefixTakesTheLowestOrderOfAnyClient()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, order);
+        tk::Folder fx;
+        fx.exec(QStringLiteral("INSERT INTO ventas (cod, cliente_cedula, fecha) VALUES "
+                               "(9, NULL, '2026-01-01'), (10, 'A2', '2026-01-01'), (11, 'A10', '2026-01-01'), "
+                               "(12, 'B1', '2026-01-02'), (13, 'A1', '2026-01-02'), (14, 'A10', '2026-01-03'), "
+                               "(15, 'A1A', '2026-01-03'), (16, 'B1', '2026-01-03')"));
+        QCOMPARE(findOrder(fx.db(), text).value_or(0), order);
+    }
+
+    // Orders numbered 2, 4, ... 2000 with a gap between 1000 and 1102:
+    // the list holds a window of them and reads on at either end, every
+    // order once and in order, never more than its most rows.
+    void listWindowWalksTheWholeList()
+    {
+        tk::Folder fx;
+        addManyOrders(fx);
+        OrderListModel m;
+        m.showFirst(fx.db());
+        QCOMPARE(m.rowCount(), OrderListModel::kPage);
+        QVERIFY(m.atStart());
+        QVERIFY(!m.atEnd());
+        QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("2"));
+        QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("C1"));
+        QCOMPARE(m.data(m.index(0, 4)).toString(), QStringLiteral("200"));
+        QCOMPARE(m.at(OrderListModel::kPage - 1).number, QStringLiteral("256"));
+
+        // Forwards to the end.
+        QList<qint64> seen;
+        for (const OrderListRow& r : m.rows())
+            seen << r.cod;
+        int guard = 0;
+        while (!m.atEnd() && ++guard < 100) {
+            const qint64 last = m.rows().last().cod;
+            m.readLater();
+            QVERIFY(m.rowCount() <= OrderListModel::kMostRows);
+            for (const OrderListRow& r : m.rows())
+                if (r.cod > last)
+                    seen << r.cod;
+        }
+        QCOMPARE(seen, everyOrder());
+        QVERIFY(!m.atStart());
+        QCOMPARE(m.rows().last().number, QStringLiteral("2000"));
+        QCOMPARE(m.readLater(), 0);
+
+        // Backwards to the start.
+        QList<qint64> back;
+        for (const OrderListRow& r : m.rows())
+            back.prepend(r.cod);
+        guard = 0;
+        while (!m.atStart() && ++guard < 100) {
+            const qint64 first = m.rows().first().cod;
+            const int added = m.readEarlier();
+            QVERIFY(added > 0);
+            QVERIFY(m.rowCount() <= OrderListModel::kMostRows);
+            for (int i = added - 1; i >= 0; --i) {
+                QVERIFY(m.at(i).cod < first);
+                back << m.at(i).cod;
+            }
+        }
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(back, everyOrder());
+        QCOMPARE(m.rows().first().number, QStringLiteral("2"));
+        QCOMPARE(m.readEarlier(), 0);
+    }
+
+    void listWindowAtTheEndAndAroundAnOrder()
+    {
+        tk::Folder fx;
+        addManyOrders(fx);
+        OrderListModel m;
+        m.showLast(fx.db());
+        QCOMPARE(m.rowCount(), OrderListModel::kPage);
+        QVERIFY(m.atEnd());
+        QVERIFY(!m.atStart());
+        QCOMPARE(m.rows().last().number, QStringLiteral("2000"));
+        QCOMPARE(m.rows().first().cod, qint64(2000 - 2 * (OrderListModel::kPage - 1)));
+
+        // Around an order after the gap: half a page before it, a page from it.
+        m.showAround(fx.db(), 1102);
+        const int at = m.rowOf(1102);
+        QCOMPARE(at, OrderListModel::kPage / 2);
+        QCOMPARE(m.at(at - 1).cod, qint64(1000));
+        QCOMPARE(m.at(0).cod, qint64(1000 - 2 * (OrderListModel::kPage / 2 - 1)));
+        QCOMPARE(m.rowCount(), OrderListModel::kPage / 2 + OrderListModel::kPage);
+        QVERIFY(!m.atStart());
+        QVERIFY(!m.atEnd());
+        QCOMPARE(m.rowOf(1050), -1);
+        QCOMPARE(m.rowOf(m.at(0).cod - 2), -1);
+
+        // Around the first and the last orders.
+        m.showAround(fx.db(), 2);
+        QCOMPARE(m.rowOf(2), 0);
+        QVERIFY(m.atStart());
+        m.showAround(fx.db(), 2000);
+        QCOMPARE(m.rowOf(2000), m.rowCount() - 1);
+        QVERIFY(m.atEnd());
+        QCOMPARE(m.rowCount(), OrderListModel::kPage / 2 + 1);
+
+        QCOMPARE(orderAfter(fx.db(), 1000).value_or(0), qint64(1102));
+        QCOMPARE(orderAfter(fx.db(), 1001).value_or(0), qint64(1102));
+        QCOMPARE(orderBefore(fx.db(), 1102).value_or(0), qint64(1000));
+        QCOMPARE(orderBefore(fx.db(), 1101).value_or(0), qint64(1000));
+        QVERIFY(!orderBefore(fx.db(), 2));
+        QVERIFY(!orderAfter(fx.db(), 2000));
+        QCOMPARE(findOrder(fx.db(), QStringLiteral("C15")).value_or(0), qint64(30));
+        QCOMPARE(findOrder(fx.db(), QStringLiteral("1000")).value_or(0), qint64(1000));
+        QCOMPARE(findOrder(fx.db(), QStringLiteral("1050")).value_or(0), qint64(0));
+    }
+
+    void anEmptyListHasBothEnds()
+    {
+        tk::Folder fx;
+        OrderListModel m;
+        for (int i = 0; i < 2; ++i) {
+            if (i == 0)
+                m.showFirst(fx.db());
+            else
+                m.showLast(fx.db());
+            QCOMPARE(m.rowCount(), 0);
+            QVERIFY(m.atStart());
+            QVERIFY(m.atEnd());
+            QCOMPARE(m.readLater(), 0);
+            QCOMPARE(m.readEarlier(), 0);
+        }
+        QVERIFY(!findOrder(fx.db(), QString()));
+        QVERIFY(!findOrder(fx.db(), QStringLiteral("1")));
     }
 
     void documentHasItsRowsAndMerges()
@@ -93,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(g->fixedRows(), 0);
         const QList<QStringList> expected = {
             {"", "", "ORDEN DE COMPRA", "", "", ""},
-            {"Orden de compra Nº", "5", "Fechaº", "2026-03-02", "Hora", "10:15:00"},
+            {"Orden de compra Nº", "5", "Fecha", "2026-03-02", "Hora", "10:15:00"},
             {"CC", "1020304050", "Nombre", "Laura", "Apellido", "Gómez"},
             {"Tel", "3105550101", "Dir", "Calle 45 # 12-30", "Ultima Compra", "2026-03-02"},
             {"", "", "PRODUCTOS", "", "", ""},
@@ -103,7 +273,7 @@ private Q_SLOTS:
             {"Vendedor:", "Ana Cajera", "", "Frm Pago:", "Efectivo", ""},
             {"Sub Total:", "26880", "", "IVA:", "5120", ""},
             {"Pagado", "35000", "", "Cambio:", "3000", ""},
-            {"Total:", "32000", "", "", "", ""},
+            {"Total:", "32000", "", "Descuento:", "0", ""},
         };
         QCOMPARE(cells(*g), expected);
         // Rows 0, 4, 5 and the product rows merge columns 0-1, 2-3 and 4-5;
@@ -121,14 +291,37 @@ private Q_SLOTS:
         QCOMPARE(g->columnWidth(0), g->columnWidth(5));
     }
 
-    void documentShowsRealValuesWithDecimalComma()
+    void documentShowsMoneyInWholePesos()
     {
         tk::Folder fx(true);
         ok::addOrders(fx);
         const auto g = buildOrderDocument(fx.db(), 6);
         QCOMPARE(g->rowTexts(6), (QStringList{"Gaseosa", "", "3000", "", "3", ""}));
         QCOMPARE(g->rowTexts(7), (QStringList{"Vendedor:", "Ana Cajera", "", "Frm Pago:", "Credito", ""}));
-        QCOMPARE(g->rowTexts(8), (QStringList{"Sub Total:", "1036,56", "", "IVA:", "197,44", ""}));
+        QCOMPARE(g->rowTexts(8), (QStringList{"Sub Total:", "1037", "", "IVA:", "197", ""}));
+        // The stored values keep their decimals.
+        QCOMPARE(fx.value("SELECT sub || ' ' || IVA FROM ventas WHERE cod = 6"), QStringLiteral("1036.56 197.44"));
+    }
+
+    void documentPrintsItsDateAndDiscount()
+    {
+        tk::Folder fx(true);
+        ok::addOrders(fx);
+        fx.exec(QStringLiteral("INSERT INTO ventas VALUES (9, 1, '0', '2026-03-04', '11:00:00', 2000, 7020, "
+                               "6051.724137931035, 968.2758620689647, 'Efectivo', 10000, 2980)"));
+        fx.exec(QStringLiteral("INSERT INTO producto_has_ventas SELECT producto_idproducto, 9, 1 FROM producto_has_ventas "
+                               "WHERE ventas_cod = 8"));
+        const auto g = buildOrderDocument(fx.db(), 9, QStringLiteral("REPORTE ORDEN DE COMPRA"), loadReportLogo());
+        QCOMPARE(g->rowTexts(8), (QStringList{"Sub Total:", "6052", "", "IVA:", "968", ""}));
+        QCOMPARE(g->rowTexts(10), (QStringList{"Total:", "7020", "", "Descuento:", "2000", ""}));
+        const QString file = fx.path(QStringLiteral("orden9.pdf"));
+        writePdf(*g, file);
+        const QString text = pdfText(file);
+        QVERIFY2(text.contains(QStringLiteral("Fecha")) && !text.contains(QStringLiteral("Fechaº")), qPrintable(text));
+        for (const char* s : {"2026-03-04", "6052", "968", "Descuento:", "2000", "7020"})
+            QVERIFY2(text.contains(QString::fromUtf8(s)), s);
+        QVERIFY(!text.contains(QStringLiteral("6051,7")));
+        QVERIFY(!text.contains(QStringLiteral("968,2")));
     }
 
     void documentOfAnOrderWhoseClientAndSellerAreGone()
@@ -137,11 +330,11 @@ private Q_SLOTS:
         tk::Folder fx(true);
         ok::addOrders(fx);
         const auto g = buildOrderDocument(fx.db(), 8);
-        QCOMPARE(g->rowTexts(1), (QStringList{"Orden de compra Nº", "8", "Fechaº", "2026-03-02", "Hora", "20:00:00"}));
+        QCOMPARE(g->rowTexts(1), (QStringList{"Orden de compra Nº", "8", "Fecha", "2026-03-02", "Hora", "20:00:00"}));
         QCOMPARE(g->rowTexts(2), (QStringList{"CC", "0", "Nombre", "", "Apellido", ""}));
         QCOMPARE(g->rowTexts(6), (QStringList{"Perro especial", "", "9000", "", "1", ""}));
         QCOMPARE(g->rowTexts(7), (QStringList{"Vendedor:", "", "", "Frm Pago:", "Efectivo", ""}));
-        QCOMPARE(g->rowTexts(10), (QStringList{"Total:", "9000", "", "", "", ""}));
+        QCOMPARE(g->rowTexts(10), (QStringList{"Total:", "9000", "", "Descuento:", "0", ""}));
     }
 
     void documentPrintsToPdf()
@@ -232,12 +425,12 @@ private Q_SLOTS:
     {
         tk::Folder fx(true);
         ok::addOrders(fx);
-        deleteOrder(fx.db(), QStringLiteral("5"));
+        deleteOrder(fx.db(), QStringLiteral("5"), QStringLiteral("Pedido repetido"));
         QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(cod) FROM (SELECT cod FROM ventas ORDER BY cod)")), QStringLiteral("6,8"));
         QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(ventas_cod) FROM (SELECT ventas_cod FROM producto_has_ventas ORDER BY rowid)")), QStringLiteral("6,8"));
         QCOMPARE(ok::stock(fx, 1), QStringLiteral("60.0"));
         QCOMPARE(ok::stock(fx, 3), QStringLiteral("80.0"));
-        deleteAllOrders(fx.db());
+        deleteAllOrders(fx.db(), QStringLiteral("Fin del mes"));
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM ventas")), QStringLiteral("0"));
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM producto_has_ventas")), QStringLiteral("0"));
     }

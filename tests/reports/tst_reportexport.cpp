@@ -49,6 +49,9 @@ private Q_SLOTS:
     void cleanupTestCase() { shop.reset(); }
     void tablesCarryThePageRows_data();
     void tablesCarryThePageRows();
+    void salesSpreadsheetAsASpreadsheetReadsIt();
+    void codesKeepTheirLeadingZeros();
+    void csvReadsInColumnsWithDecimalCommas();
     void csvQuotesAndMarks();
     void failedWriteLeavesNoFile();
     void commandErrors_data();
@@ -102,11 +105,119 @@ void ReportExportTest::tablesCarryThePageRows()
     });
     QCOMPARE(rk::htmlRows(html), htmlExpected);
 
-    // The spreadsheet: the title, then (after a blank row) the same rows.
-    QList<QStringList> sheet = rk::xlsxRows(xlsx);
-    QVERIFY(!sheet.isEmpty());
-    QCOMPARE(sheet.takeFirst(), QStringList{doc->tableTitle()});
-    QCOMPARE(trimEmptyTail(sheet), trimEmptyTail(tableRows(*doc, true)));
+    // The spreadsheet: the title, the period line (when the report has one),
+    // then the same rows; dates, times and numbers as their values.
+    const rk::XlsxSheet sheet = rk::xlsxSheet(xlsx);
+    QVERIFY(sheet.rows.size() > 2);
+    QCOMPARE(sheet.rows[0].value(0).text, doc->tableTitle());
+    QCOMPARE(sheet.rows[1].value(0).text, doc->tableSubtitle());
+    QList<QStringList> got;
+    for (int r = 2; r < sheet.rows.size(); ++r) {
+        QStringList cells;
+        for (const rk::XlsxCell& c : sheet.rows[r])
+            cells << c.shown();
+        got << cells;
+    }
+    QCOMPARE(trimEmptyTail(got), trimEmptyTail(tableRows(*doc, true)));
+}
+
+void ReportExportTest::salesSpreadsheetAsASpreadsheetReadsIt()
+{
+    tk::Folder& fx = shop();
+    // Every sale of the range has its seller: the lines are all the sales.
+    auto doc = reportByName(fx.db(), QStringLiteral("sales"), QStringLiteral("2026-03-07"), QStringLiteral("2026-03-11"));
+    const QString xlsx = fx.path(QStringLiteral("ventas-hoja.xlsx"));
+    writeXlsx(*doc, xlsx);
+    const rk::XlsxSheet sheet = rk::xlsxSheet(xlsx);
+    QCOMPARE(sheet.rows.value(0).value(0).text, QStringLiteral("REPORTE DE VENTAS"));
+    QCOMPARE(sheet.rows.value(1).value(0).text,
+             QStringLiteral("Ventas del 07/03/2026 al 11/03/2026 - Todas las formas de pago"));
+    const QList<rk::XlsxCell> headings = sheet.rows.value(2);
+    QCOMPARE(headings.value(5).text, QStringLiteral("Frm Pago"));
+    const QList<QList<rk::XlsxCell>> details = sheet.rows.mid(3, 3);
+    const QList<rk::XlsxCell> footer = sheet.rows.value(6);
+    QCOMPARE(footer.value(7).text, QStringLiteral("Total"));
+
+    // Sale 7: a date and a time of day, not texts.
+    const QList<rk::XlsxCell>& sale7 = details[0];
+    QCOMPARE(sale7.value(0).number, 7.0);
+    QVERIFY(sale7.value(3).isDate());
+    QCOMPARE(sale7.value(3).number, double(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 7))));
+    QCOMPARE(sale7.value(3).format, QStringLiteral("dd/mm/yyyy"));
+    QVERIFY(sale7.value(4).isTime());
+    QCOMPARE(std::llround(sale7.value(4).number * 86400), 15LL * 3600);
+    // The client's number is a code: text.
+    QCOMPARE(sale7.value(2).kind, rk::XlsxCell::Text);
+    QCOMPARE(sale7.value(2).text, QStringLiteral("80200"));
+
+    // IVA and SUB keep their exact values, shown in whole pesos as on the
+    // page; each money column adds up to its total cell.
+    const QList<rk::XlsxCell>& sale3 = details[1];
+    QCOMPARE(sale3.value(8).format, QStringLiteral("##"));
+    QCOMPARE(sale3.value(8).number, 800.0);
+    for (int col : {8, 9, 10, 11}) {
+        double sum = 0;
+        for (const auto& row : details) {
+            QCOMPARE(row.value(col).kind, rk::XlsxCell::Number);
+            sum += row.value(col).number;
+        }
+        QCOMPARE(footer.value(col).kind, rk::XlsxCell::Number);
+        QVERIFY2(std::fabs(sum - footer.value(col).number) < 1e-6,
+                 qPrintable(QStringLiteral("column %1: %2 != %3").arg(col).arg(sum).arg(footer.value(col).number)));
+    }
+    QCOMPARE(footer.value(8).format, QStringLiteral("##"));
+    QCOMPARE(footer.value(11).number, 4540.0 + 5800 + 2320);
+
+    // Each column is as wide as its longest text.
+    for (int col = 0; col < 12; ++col) {
+        qsizetype longest = headings.value(col).text.size();
+        for (const auto& row : details)
+            longest = std::max(longest, row.value(col).isDate() ? qsizetype(10) : row.value(col).shown().size());
+        QVERIFY2(sheet.widths.value(col) >= longest + 1, qPrintable(headings.value(col).text));
+    }
+}
+
+void ReportExportTest::codesKeepTheirLeadingZeros()
+{
+    shop.reset();
+    tk::Folder fx;
+    fx.exec(QStringLiteral("INSERT INTO categoria VALUES (1, 'Comidas', '', '');"
+                           "INSERT INTO producto VALUES (1, 1, 'Arepa', 3000, '', '0012345678905');"));
+    const QString xlsx = fx.path(QStringLiteral("barras.xlsx"));
+    writeXlsx(*barcodeReport(fx.db()), xlsx);
+    const rk::XlsxCell code = rk::xlsxSheet(xlsx).rows.value(3).value(1);
+    QCOMPARE(code.kind, rk::XlsxCell::Text);
+    QCOMPARE(code.text, QStringLiteral("0012345678905"));
+    const QString csv = fx.path(QStringLiteral("barras.csv"));
+    writeCsv(*barcodeReport(fx.db()), csv);
+    QCOMPARE(rk::csvRows(fx.fileBytes(QStringLiteral("barras.csv")), QLatin1Char(';')).value(1),
+             (QStringList{"AREPA", "0012345678905"}));
+}
+
+void ReportExportTest::csvReadsInColumnsWithDecimalCommas()
+{
+    tk::Folder& fx = shop();
+    auto doc = reportByName(fx.db(), QStringLiteral("sales"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
+    const QString csv = fx.path(QStringLiteral("ventas.csv"));
+    writeCsv(*doc, csv);
+    const QByteArray bytes = fx.fileBytes(QStringLiteral("ventas.csv"));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(bytes.endsWith("\r\n"));
+    const QList<QStringList> rows = rk::csvRows(bytes, QLatin1Char(';'));
+    // One CSV row per line of the pages, every row as wide as the headings.
+    QCOMPARE(rows, tableRows(*doc, false));
+    for (const QStringList& r : rows)
+        QCOMPARE(r.size(), 12);
+    QCOMPARE(rows.first().value(5), QStringLiteral("Frm Pago"));
+    QCOMPARE(rows.last().mid(7), (QStringList{"Total", "4557", "28483", "600", "32940"}));
+    // Texts with the separator, quotes and outer blanks come back whole.
+    shop.reset();
+    tk::Folder other;
+    other.exec(QStringLiteral("INSERT INTO cliente VALUES ('80300', 'Ana; María', 'O\"Neil', '', ' Calle 9 ', '', '', '')"));
+    writeCsv(*clientDirectoryReport(other.db()), other.path(QStringLiteral("clientes.csv")));
+    QCOMPARE(rk::csvRows(other.fileBytes(QStringLiteral("clientes.csv")), QLatin1Char(';')),
+             (QList<QStringList>{{"CEDULA", "NOMBRE", "APELLIDO", "TELEFONO", "DIRECCION"},
+                                 {"80300", "Ana; María", "O\"Neil", "", " Calle 9 "}}));
 }
 
 void ReportExportTest::csvQuotesAndMarks()
@@ -117,9 +228,9 @@ void ReportExportTest::csvQuotesAndMarks()
     writeCsv(*doc, csv);
     const QByteArray bytes = fx.fileBytes(QStringLiteral("clientes.csv"));
     QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF"
-                               "CEDULA,NOMBRE,APELLIDO,TELEFONO,DIRECCION\r\n"
-                               "80200,Jorge,Arias,3109876543,\"Carrera 7, 45\"\r\n"
-                               "80100,Marta,Zapata,3001234567,Calle 1 # 2-3\r\n"));
+                               "CEDULA;NOMBRE;APELLIDO;TELEFONO;DIRECCION\r\n"
+                               "80200;Jorge;Arias;3109876543;Carrera 7, 45\r\n"
+                               "80100;Marta;Zapata;3001234567;Calle 1 # 2-3\r\n"));
 }
 
 void ReportExportTest::failedWriteLeavesNoFile()
@@ -156,7 +267,7 @@ void ReportExportTest::commandErrors_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown report") << "ventas" << "" << "" << "x.pdf" << 2
                                     << "Reporte desconocido \"ventas\"; los reportes son: sales, cash, credit, "
-                                       "best-sellers, products, recipes, menu, clients, barcodes, order, weekly";
+                                       "best-sellers, products, recipes, menu, clients, barcodes, order, weekly, z, audit";
     QTest::newRow("impossible date") << "sales" << "2026-02-30" << "2026-03-01" << "x.pdf" << 2
                                      << "Fecha no válida \"2026-02-30\": use AAAA-MM-DD";
     QTest::newRow("date with slashes") << "cash" << "2026-03-01" << "2026/03/10" << "x.pdf" << 2
@@ -253,7 +364,7 @@ void ReportExportTest::commandWritesEachFormat()
     const QString day = fx.path(QStringLiteral("cli-dia.csv"));
     QCOMPARE(runReportCommand({QStringLiteral("sales"), QString(), QStringLiteral("2026-03-05"), day, QString()}, error), 0);
     const QString csv = QString::fromUtf8(fx.fileBytes(QStringLiteral("cli-dia.csv")));
-    QVERIFY(csv.contains(QStringLiteral("\r\n2,Luis Pérez,80100,2026-03-05,")));
+    QVERIFY(csv.contains(QStringLiteral("\r\n2;Luis Pérez;80100;2026-03-05;")));
     QVERIFY(!csv.contains(QStringLiteral("2026-03-01")));
 }
 

@@ -44,9 +44,15 @@ private Q_SLOTS:
     void paymentIgnoresLetterCase();
     void emptyRangeShowsEmptyTotals();
     void bestSellerSumsAndGroups();
+    void bestSellerTotalDoesNotDependOnLines_data();
+    void bestSellerTotalDoesNotDependOnLines();
+    void capitalsKeepTheirAccents();
     void listingsGroupsAndCounts();
     void columnFooterOnEveryPageAndNoLineSplit();
     void barcodeCarriesTheProductCode();
+    void printedReportsNameTheirPeriodAndNumberTheirPages_data();
+    void printedReportsNameTheirPeriodAndNumberTheirPages();
+    void totalsShowAsTheirColumns();
     void drawnTextMatchesReference_data();
     void drawnTextMatchesReference();
     void logoIsReadFirst_data();
@@ -150,14 +156,66 @@ void ReportsTest::bestSellerSumsAndGroups()
     for (const auto& l : doc->lines())
         if (l.kind == ReportDocument::LineKind::Detail)
             details << doc->cellTexts(l);
-    // Sorted by name; quantities summed over the lines; the total is the
-    // price once per line (2 + 3 units at 10 -> 5 and 20). Never sold
-    // (AREPA) and without category (HUERFANO): absent.
-    QCOMPARE(details, (QList<QStringList>{{"AGUA", "BEBIDAS", "2500", "4", "2500"},
-                                          {"HAMBURGUESA", "COMIDAS", "10", "5", "20"},
+    // Sorted by name; quantities summed over the lines; the total is price
+    // times quantity (2 + 3 units at 10 -> 5 and 50). Never sold (AREPA)
+    // and without category (HUERFANO): absent.
+    QCOMPARE(details, (QList<QStringList>{{"AGUA", "BEBIDAS", "2500", "4", "10000"},
+                                          {"HAMBURGUESA", "COMIDAS", "10", "5", "50"},
                                           {"JUGO", "BEBIDAS", "4000", "1", "4000"}}));
     QCOMPARE(column(*doc, 0, ReportDocument::LineKind::GroupHeader), (QStringList{"A", "H", "J"}));
     QCOMPARE(doc->title(), QStringLiteral("PRODUCTOS MAS VENDIDOS"));
+}
+
+void ReportsTest::bestSellerTotalDoesNotDependOnLines_data()
+{
+    QTest::addColumn<QList<int>>("quantities");
+    QTest::newRow("two lines of 2 and 3") << QList<int>{2, 3};
+    QTest::newRow("one line of 5") << QList<int>{5};
+    QTest::newRow("five lines of 1") << QList<int>{1, 1, 1, 1, 1};
+}
+
+void ReportsTest::bestSellerTotalDoesNotDependOnLines()
+{
+    QFETCH(QList<int>, quantities);
+    shop.reset();
+    tk::Folder fx;
+    fx.exec(QStringLiteral("INSERT INTO categoria VALUES (1, 'Comidas', '', '');"
+                           "INSERT INTO producto VALUES (1, 1, 'Hamburguesa', 10, '', '');"));
+    for (int i = 0; i < quantities.size(); ++i)
+        fx.exec(QStringLiteral("INSERT INTO producto_has_ventas VALUES ('1', %1, %2)").arg(i + 1).arg(quantities[i]));
+    const auto doc = bestSellersReport(fx.db(), QString());
+    QCOMPARE(column(*doc, 3), QStringList{"5"});
+    QCOMPARE(column(*doc, 4), QStringList{"50"});
+    const QString pdf = fx.path(QStringLiteral("mas.pdf"));
+    writePdf(*doc, pdf);
+    QVERIFY(rk::pdfPages(pdf).value(0).contains(QStringLiteral("HAMBURGUESA COMIDAS 10 5 50")));
+}
+
+void ReportsTest::capitalsKeepTheirAccents()
+{
+    shop.reset();
+    tk::Folder fx;
+    fx.exec(QStringLiteral("INSERT INTO categoria VALUES (1, 'Bebidas frías', '', '');"
+                           "INSERT INTO categoria VALUES (2, 'Comidas', '', '');"
+                           "INSERT INTO producto VALUES (1, 2, 'Patacón especial', 9000, '', '7701000000011');"
+                           "INSERT INTO producto VALUES (2, 1, 'Piña colada', 7000, '', '7701000000028');"
+                           "INSERT INTO producto VALUES (3, 2, 'ñame frito con ají', 5000, '', '7701000000035');"
+                           "INSERT INTO producto_has_ventas VALUES ('1', 1, 2);"
+                           "INSERT INTO producto_has_ventas VALUES ('2', 1, 1);"
+                           "INSERT INTO producto_has_ventas VALUES ('3', 1, 1);"));
+    const QString pdf = fx.path(QStringLiteral("mas.pdf"));
+    writePdf(*bestSellersReport(fx.db(), QString()), pdf);
+    const QString best = rk::pdfPages(pdf).join(QLatin1Char('\n'));
+    QVERIFY2(best.contains(QStringLiteral("PATACÓN ESPECIAL COMIDAS 9000 2 18000")), qPrintable(best));
+    QVERIFY2(best.contains(QStringLiteral("PIÑA COLADA BEBIDAS FRÍAS 7000 1 7000")), qPrintable(best));
+    QVERIFY2(best.contains(QStringLiteral("ÑAME FRITO CON AJÍ COMIDAS 5000 1 5000")), qPrintable(best));
+    const auto menu = menuCardReport(fx.db());
+    QCOMPARE(column(*menu, 0, ReportDocument::LineKind::GroupHeader), (QStringList{"BEBIDAS FRÍAS", "COMIDAS"}));
+    QCOMPARE(column(*menu, 1), (QStringList{"PIÑA COLADA", "PATACÓN ESPECIAL", "ÑAME FRITO CON AJÍ"}));
+    const auto codes = barcodeReport(fx.db());
+    QCOMPARE(column(*codes, 0), (QStringList{"PATACÓN ESPECIAL", "PIÑA COLADA", "ÑAME FRITO CON AJÍ"}));
+    // Stored as typed.
+    QCOMPARE(fx.value(QStringLiteral("SELECT nom FROM producto WHERE idproducto = 2")), QStringLiteral("Piña colada"));
 }
 
 void ReportsTest::listingsGroupsAndCounts()
@@ -201,7 +259,7 @@ void ReportsTest::columnFooterOnEveryPageAndNoLineSplit()
     const QStringList pages = rk::pdfPages(pdf);
     QCOMPARE(pages.size(), doc->pageCount());
     QVERIFY(pages.size() >= 3);
-    static const QRegularExpression footer(QStringLiteral("^Total\\s+1654,8\\s+10345,2\\s+0\\s+12000$"),
+    static const QRegularExpression footer(QStringLiteral("^Total\\s+1655\\s+10345\\s+0\\s+12000$"),
                                            QRegularExpression::MultilineOption);
     static const QRegularExpression detail(QStringLiteral("^(\\d+) Ana Gómez|^(\\d+) Luis Pérez"),
                                            QRegularExpression::MultilineOption);
@@ -291,6 +349,48 @@ void ReportsTest::databaseErrorEndsTheReport()
     }
 }
 
+void ReportsTest::printedReportsNameTheirPeriodAndNumberTheirPages_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("context");   // empty: a listing of what is stored now
+    QTest::newRow("sales") << "sales" << "Ventas del 01/03/2026 al 10/03/2026 - Todas las formas de pago";
+    QTest::newRow("cash") << "cash" << "Ventas del 01/03/2026 al 10/03/2026 - Forma de pago: Efectivo";
+    QTest::newRow("credit") << "credit" << "Ventas del 01/03/2026 al 10/03/2026 - Forma de pago: Credito";
+    QTest::newRow("best-sellers") << "best-sellers" << "Todas las ventas registradas";
+    for (const char* n : {"products", "recipes", "menu", "clients", "barcodes"})
+        QTest::newRow(n) << n << QString();
+}
+
+void ReportsTest::printedReportsNameTheirPeriodAndNumberTheirPages()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, context);
+    tk::Folder& fx = shop();
+    auto doc = reportByName(fx.db(), name, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
+    const QString pdf = fx.path(name + QStringLiteral("-ctx.pdf"));
+    writePdf(*doc, pdf);
+    const QStringList pages = rk::pdfPages(pdf);
+    QCOMPARE(pages.size(), doc->pageCount());
+    for (int i = 0; i < pages.size(); ++i) {
+        QVERIFY2(pages[i].contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages.size())), qPrintable(pages[i]));
+        if (!context.isEmpty())
+            QVERIFY2(pages[i].contains(context), qPrintable(pages[i]));
+    }
+    QCOMPARE(doc->tableSubtitle(), context);
+}
+
+void ReportsTest::totalsShowAsTheirColumns()
+{
+    tk::Folder& fx = shop();
+    // Sums with many binary digits (4557,24 and 28482,76 as stored sums):
+    // the IVA and SUB totals show whole pesos, as their columns do.
+    const auto doc = salesReport(fx.db(), QStringLiteral("REPORTE DE VENTAS"), QStringLiteral("2026-03-01"),
+                                 QStringLiteral("2026-03-10"));
+    const QStringList footer = doc->cellTexts({ReportDocument::LineKind::ColumnFooter, 0});
+    QCOMPARE(footer.mid(7), (QStringList{"Total", "4557", "28483", "600", "32940"}));
+    QCOMPARE(doc->totalValue(QStringLiteral("TI")), QStringLiteral("4557,24"));
+}
+
 void ReportsTest::drawnTextMatchesReference_data()
 {
     QTest::addColumn<QString>("name");
@@ -303,7 +403,8 @@ void ReportsTest::drawnTextMatchesReference()
     QFETCH(QString, name);
     tk::Folder& fx = shop();
     auto doc = reportByName(fx.db(), name, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
-    const QString pdf = fx.path(name + QStringLiteral(".pdf"));
+    const QString pdf = qEnvironmentVariableIsSet("TRV_KEEP_PDF") ? qEnvironmentVariable("TRV_KEEP_PDF") + QLatin1Char('/') + name + QStringLiteral(".pdf")
+                                                                  : fx.path(name + QStringLiteral(".pdf"));
     writePdf(*doc, pdf);
     const QString got = rk::joinedPages(rk::pdfPages(pdf));
     const QString ref = rk::referenceDir() + name + QStringLiteral(".txt");

@@ -78,7 +78,9 @@ private Q_SLOTS:
         QCOMPARE(g->cell(0, 0), QStringLiteral("Ingredientes"));
         QCOMPARE(g->spanAt(0, 0).rows, 2);
         QCOMPARE(g->spanAt(1, 0).row, 0);
-        const QStringList days = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
+        // Within one week each day's name carries its date.
+        const QStringList days = {"Lunes 04/02/2013",   "Martes 05/02/2013", "Miercoles 06/02/2013", "Jueves 07/02/2013",
+                                  "Viernes 08/02/2013", "Sabado 09/02/2013", "Domingo 10/02/2013"};
         for (int d = 0; d < 7; ++d) {
             const int c = 1 + 4 * d;
             QCOMPARE(weekdayColumn(d + 1), c);
@@ -97,6 +99,54 @@ private Q_SLOTS:
         QCOMPARE(g->cell(15, 0), QStringLiteral("Naranja"));
         QCOMPARE(g->title(), QStringLiteral("Reporte Semanal De Inventario"));
         QCOMPARE(g->printTitle(), QStringLiteral("Reporte Semanal De Inventario"));
+        QCOMPARE(g->printSubtitle(), QStringLiteral("Del 04/02/2013 al 10/02/2013"));
+        // A longer range gathers several dates under a weekday: names only.
+        const auto longer = buildWeeklyGrid(fx.db(), QDate(2013, 2, 3), QDate(2013, 2, 17));
+        QCOMPARE(longer->cell(0, 1), QStringLiteral("Lunes"));
+        QCOMPARE(longer->printSubtitle(), QStringLiteral("Del 03/02/2013 al 17/02/2013"));
+    }
+
+    void everyPrintedPageNamesItsWeekAndKeepsEachDayWhole()
+    {
+        tk::Fixture fx(true);
+        for (int i = 1; i <= 60; ++i)
+            fx.exec(QStringLiteral("INSERT INTO ingredientes VALUES (NULL, 'Extra %1', 1, '', '', 'Unidad')").arg(i, 2, 10, QLatin1Char('0')));
+        addWeek(fx);
+        auto g = buildWeeklyGridOfWeek(fx.db(), QDate(2013, 2, 7));
+        g->setLogo(loadReportLogo());
+        const QString file = fx.path(QStringLiteral("semana.pdf"));
+        writePdf(*g, file);
+        const int pages = g->paginate(300);
+        QCOMPARE(pdfPages(file), pages);
+        QVERIFY(pages >= 4);
+        // The pages show each day's four columns together, or none of them.
+        for (const PrintGrid::Page& page : g->pages())
+            for (int d = 1; d <= 7; ++d) {
+                const int first = weekdayColumn(d);
+                int shown = 0;
+                for (int k = 0; k < 4; ++k)
+                    shown += page.cols.contains(first + k) ? 1 : 0;
+                QVERIFY2(shown == 0 || shown == 4, qPrintable(QStringLiteral("day %1").arg(d)));
+            }
+        // Every page: the title, the week's dates, the names and dates of its
+        // days, its number, and the logo.
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
+        images.waitForFinished();
+        const QStringList imageLines = QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n'));
+        for (int i = 1; i <= pages; ++i) {
+            const QString t = pdfText(file, i);
+            QVERIFY(t.contains(QStringLiteral("Reporte Semanal De Inventario")));
+            QVERIFY2(t.contains(QStringLiteral("Del 04/02/2013 al 10/02/2013")), qPrintable(t.left(400)));
+            QVERIFY(t.contains(QStringLiteral("Página %1 de %2").arg(i).arg(pages)));
+            QVERIFY(t.contains(QStringLiteral("/02/2013")));
+            bool logo = false;
+            for (const QString& l : imageLines)
+                logo = logo || l.simplified().startsWith(QString::number(i) + QLatin1Char(' '));
+            QVERIFY2(logo, qPrintable(QStringLiteral("page %1 has no logo").arg(i)));
+        }
+        QVERIFY(pdfText(file, 1).contains(QStringLiteral("Lunes 04/02/2013")));
+        QVERIFY(pdfText(file, pages).contains(QStringLiteral("Domingo 10/02/2013")));
     }
 
     void recordsLandInTheirWeekday()

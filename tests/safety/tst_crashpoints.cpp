@@ -15,10 +15,16 @@
 #include "testkit.h"
 #include "exchange/exchange.h"
 
+#include "cash/audit.h"
+#include "cash/cash.h"
 #include "catalogue/catalogue_ops.h"
 #include "inventory/period.h"
 #include "pos/placeorder.h"
+#include "reports/orders_ops.h"
+#include "preferences/preferences.h"
 #include "store/backup.h"
+#include "store/filegroup.h"
+#include "store/safefile.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -85,9 +91,39 @@ void runOperation(Tbase& db, const QString& op, int steps)
                     "900;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n"
                     "901;1;0;14/12/2026;10:05:00;0;2000;1724,14;275,86;Credito;2000;0\r\n"
                     "902;1;0;14/12/2026;10:10:00;0;3000;2586,21;413,79;Efectivo;5000;2000\r\n");
+    } else if (op == QLatin1String("caja")) {
+        // A sale of the open cash session.
+        SaleRecord sale = demoSale(db);
+        sale.cashSession = openCashSession(db, QStringLiteral("1"))->id;
+        registerSale(db, sale);
+    } else if (op == QLatin1String("cierre")) {
+        closeCash(db, openCashSession(db, QStringLiteral("1"))->id, QStringLiteral("admin"), true, 60000, {},
+                  QDateTime(QDate(2026, 12, 14), QTime(18, 0, 0)));
+    } else if (op == QLatin1String("eliminar")) {
+        const QString last = db.Scalar(QStringLiteral("SELECT max(cod) FROM ventas")).toString();
+        deleteOrder(db, last, QStringLiteral("Error al digitar"));
+    } else if (op == QLatin1String("preferencias")) {
+        // The numbering's start with the header and footer: the counter and
+        // three files in one step.
+        Preferences p = loadPreferences();
+        p.start = QStringLiteral("354");
+        p.prefix = QStringLiteral("77A");
+        p.header = QStringLiteral("Cabecera nueva\nNIT 900.123");
+        p.footer = QStringLiteral("Pie nuevo");
+        savePreferences(db, p);
+    } else if (op == QLatin1String("par")) {
+        // Sales with their lines, the pair in one step.
+        importFiles(db, {{ExchangeTable::Ventas, resolvePath(QStringLiteral("v.CSV"))},
+                         {ExchangeTable::ProductosVentas, resolvePath(QStringLiteral("pv.CSV"))}});
     } else {
         ::_exit(2);
     }
+}
+
+// The cash operations start with the cash open and one sale in it.
+bool cashOperation(const QString& op)
+{
+    return op == QLatin1String("caja") || op == QLatin1String("cierre") || op == QLatin1String("eliminar");
 }
 
 // The child: prog --crash-child DIR OP LIMIT STEPS JOURNAL
@@ -102,6 +138,8 @@ int childMain(int argc, char** argv)
     const int steps = atoi(argv[5]);
     const QString journal = QString::fromLatin1(argv[6]);
     crash::install();
+    // The audit rows of every run carry the same moment.
+    setAuditClock([] { return QDateTime(QDate(2026, 12, 14), QTime(18, 0, 0)); });
     try {
         auto* db = new Tbase(&app);
         const QString mode = db->Scalar(QStringLiteral("PRAGMA journal_mode = ") + journal).toString();
@@ -154,10 +192,30 @@ State fingerprint(const QString& dir, QString* integrity)
 {
     State st;
     st.database = databaseState(dir, integrity);
-    QFile ini(dir + QStringLiteral("/Config.ini"));
-    if (ini.open(QIODevice::ReadOnly))
-        st.settings = QString::fromUtf8(ini.readAll());
+    for (const char* name : {"Config.ini", "config-cab.qlx", "config-pie.qlx"}) {
+        QFile f(dir + QLatin1Char('/') + QLatin1String(name));
+        if (f.open(QIODevice::ReadOnly))
+            st.settings += QLatin1String(name) + QStringLiteral(":\n") + QString::fromUtf8(f.readAll());
+    }
     return st;
+}
+
+// What the program's next start does first: finish a save cut after its
+// transaction, remove the temporary files of one cut before. Returns the
+// temporary files still there afterwards.
+QStringList startAgain(const QString& dir)
+{
+    setWorkDir(dir);
+    {
+        std::unique_ptr<Tbase> db(new Tbase);
+        finishCutSaves(*db);
+    }
+    QStringList left;
+    for (const QString& folder : {dir, dir + QStringLiteral("/BD"), dir + QStringLiteral("/Exportar")})
+        for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (isLeftoverTempName(n))
+                left << n;
+    return left;
 }
 
 QString databaseState(const QString& dir, QString* integrity)
@@ -249,7 +307,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("journal");
         QTest::addColumn<QString>("op");
         for (const char* journal : {"wal", "delete"}) {
-            for (const char* op : {"venta", "baja", "abrir", "cerrar", "ajustes", "producto", "importacion"})
+            for (const char* op :
+                 {"venta", "baja", "abrir", "cerrar", "ajustes", "producto", "importacion", "caja", "cierre", "eliminar", "preferencias", "par"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(journal), QLatin1String(op))))
                     << QString::fromLatin1(journal) << QString::fromLatin1(op);
         }
@@ -271,17 +330,37 @@ private Q_SLOTS:
             std::unique_ptr<Tbase> db(new Tbase);
             QCOMPARE(db->Scalar(QStringLiteral("PRAGMA journal_mode = ") + journal).toString(), journal);
             nextOrderNumber(*db);  // the counter row exists before the first sale
+            // The seller the imported sales name.
+            db->Exec(QStringLiteral("INSERT INTO usuario VALUES (1, 'Admin', 'admin', 'x', 'Administrador')"));
             // Sales and write-offs run with the inventory open, so that they
             // also write the period's rows.
             const bool open = op == QLatin1String("venta") || op == QLatin1String("baja") || op == QLatin1String("cerrar");
             QCOMPARE(readConfig().inventoryState, QStringLiteral("C"));
             if (open)
                 QCOMPARE(openInventory(*db), kMsgOpened);
+            if (cashOperation(op)) {
+                const CashSession cash = openCash(*db, QStringLiteral("1"), QStringLiteral("admin"), 50000,
+                                                  QDateTime(QDate(2026, 12, 14), QTime(8, 0, 0)));
+                SaleRecord sale = demoSale(*db);
+                sale.cashSession = cash.id;
+                registerSale(*db, sale);
+            }
         }
         const QString start = root.filePath(QStringLiteral("inicio"));
         QVERIFY(QDir().mkpath(start + QStringLiteral("/BD")));
-        for (const char* f : {"BD/comidas.sqlite", "Config.ini", "Consultas.txt"})
+        for (const char* f : {"BD/comidas.sqlite", "Config.ini", "Consultas.txt", "config-cab.qlx", "config-pie.qlx"})
             QVERIFY(QFile::copy(full + QLatin1Char('/') + QLatin1String(f), start + QLatin1Char('/') + QLatin1String(f)));
+        if (op == QLatin1String("par")) {
+            // Two sales and three lines; the lines' file refers to both.
+            auto put = [&](const char* name, const QByteArray& bytes) {
+                QFile f(start + QLatin1Char('/') + QLatin1String(name));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+            };
+            put("v.CSV", "900;1;0;14/12/2026;10:00:00;0;1000;862,07;137,93;Efectivo;1000;0\r\n"
+                         "901;1;0;14/12/2026;10:05:00;0;2000;1724,14;275,86;Credito;2000;0\r\n");
+            put("pv.CSV", "Gaseosa-900-1\r\nArepa con queso-901-2\r\nGaseosa-901-1\r\n");
+        }
         QVERIFY(!QFile::exists(full + QStringLiteral("/BD/comidas.sqlite-wal")));
 
         // What the folder holds after 0, 1, ... whole steps. A step commits
@@ -297,11 +376,13 @@ private Q_SLOTS:
             copyFolder(start, dir);
             if (k > 0)
                 QCOMPARE(runChild(dir, op, 0, k, journal), 0);
+            QCOMPARE(startAgain(dir), QStringList());
             QString integrity;
             whole << fingerprint(dir, &integrity);
             QCOMPARE(integrity, QStringLiteral("ok"));
             allowed << whole.last();
-            if (k > 0)
+            // The preferences keep the counter and the files in one step.
+            if (k > 0 && op != QLatin1String("preferencias"))
                 allowed << State{whole.last().database, whole.at(k - 1).settings};
         }
         QVERIFY(!(whole.first() == whole.last()));
@@ -312,9 +393,11 @@ private Q_SLOTS:
             copyFolder(start, dir);
             const int rc = runChild(dir, op, n, stepsOf(op), journal);
             QVERIFY2(rc == 0 || rc == crash::kCrashExit, qPrintable(QStringLiteral("child ended with %1 at n = %2").arg(rc).arg(n)));
+            const QString where = QStringLiteral("%1 %2, crash at n = %3").arg(journal, op).arg(n);
+            const QStringList left = startAgain(dir);
+            QVERIFY2(left.isEmpty(), qPrintable(where + QStringLiteral(": temporary files left: ") + left.join(' ')));
             QString integrity;
             const State after = fingerprint(dir, &integrity);
-            const QString where = QStringLiteral("%1 %2, crash at n = %3").arg(journal, op).arg(n);
             QVERIFY2(integrity == QLatin1String("ok"), qPrintable(where + QStringLiteral(": ") + integrity));
             if (rc == 0) {
                 QVERIFY2(after == whole.last(), qPrintable(where + QStringLiteral(": completed run differs")));

@@ -139,8 +139,8 @@ private slots:
         QStringList titles;
         for (QAction* a : w->mainMenu()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{"Archivo", products ? "Reporte" : "Reportes", "Generar", "Usuarios", "Cliente",
-                                      "Ayuda"}));
+        QCOMPARE(titles, (QStringList{"Archivo", products ? "Reporte" : "Reportes", "Caja", "Generar", "Usuarios",
+                                      "Cliente", "Ayuda"}));
         QCOMPARE(topMenu(w, "musuario")->title(), QStringLiteral("Usuarios"));
         QCOMPARE(topMenu(w, "MenuVentas")->title(), QStringLiteral("Ventas"));
         QCOMPARE(topMenu(w, "MenuCumpleanos")->title(), QStringLiteral("Cumpleaños"));
@@ -163,6 +163,12 @@ private slots:
             {"MenuOrdenCompra", "Orden de compra", 0, "Seleccione Una Orden - Trivanta V 1.1"},
             {"MenuMasVendidos", "Productos más vendidos", 0, ""},
             {"MenuReporteInventario", "Reporte inventario", 0, "Reporte Inventario"},
+            {"MenuAuditoria", "Auditoría", 0, ""},
+            {"MenuAbrirCaja", "Abrir caja", 0, ""},
+            {"MenuMovimientoCaja", "Ingreso o retiro de efectivo", 0, ""},
+            {"MenuCorteX", "Corte X", 0, ""},
+            {"MenuCerrarCaja", "Cerrar caja (Z)", 0, ""},
+            {"MenuCortesAnteriores", "Cortes anteriores", 0, ""},
             {"MenuListaProductos", products ? "Lista de productos" : "Lista productos", 0, ""},
             {"MenuProductosIngredientes", "Lista de productos - ingredientes", 0, ""},
             {"MenuDirectorioClientes", "Directorio de clientes", 0, ""},
@@ -219,8 +225,16 @@ private slots:
         a.OpenUserList = two("list");
         a.ShowBirthdayAlert = two("birthdays");
         a.ShowAbout = none("about");
+        a.ShowAudit = none("audit");
+        a.OpenCash = none("open cash");
+        a.CashMovement = none("cash in or out");
+        a.ShowCashX = none("x");
+        a.CloseCash = none("z");
+        a.ShowZReports = none("past z");
         for (const char* n : {"MenuExportar", "MenuImportar", "MenuItem21", "MenuItemFecha", "MenuItemEfectivo",
                               "MenuItemCredito", "MenuOrdenCompra", "MenuMasVendidos", "MenuReporteInventario",
+                              "MenuAuditoria", "MenuAbrirCaja", "MenuMovimientoCaja", "MenuCorteX", "MenuCerrarCaja",
+                              "MenuCortesAnteriores",
                               "MenuListaProductos", "MenuProductosIngredientes", "MenuDirectorioClientes",
                               "MenuCartaProductos", "MenuCodigoBarras", "MenuCrearUsuario", "MenuModificarUsuario",
                               "MenuEliminarUsuario", "MenuVerUsuarios", "MenuItemDia", "MenuItemSemana", "MenuItemMes",
@@ -230,7 +244,7 @@ private slots:
                             "exchange 1 Trivanta v1.1 - Exportar", "exchange 2 Trivanta v1.1 - Importar", "preferences",
                             "sales 1 Ventas por fecha", "sales 2 Ventas en efectivo", "sales 3 Ventas a credito",
                             "orders Seleccione Una Orden - Trivanta V 1.1", "best", "inventory Reporte Inventario",
-                            "products", "recipes", "clients", "card", "barcodes", "users 1 Trivanta v1.1 - Crear Usuario",
+                            "audit", "open cash", "cash in or out", "x", "z", "past z", "products", "recipes", "clients", "card", "barcodes", "users 1 Trivanta v1.1 - Crear Usuario",
                             "users 2 Trivanta v1.1 - Modificar Usuario", "users 3 Trivanta v1.1 - Eliminar Usuario",
                             "list 6 Trivanta v1.1 - Lista De Usuarios", "birthdays 9 Cumpleaños del dia",
                             "birthdays 10 Cumpleaños de la semana", "birthdays 11 Cumpleaños del mes", "about"}));
@@ -498,6 +512,7 @@ private slots:
             TWorkScreen* w = TWorkScreen::screen(s);
             QCOMPARE(topMenu(w, "musuario")->menuAction()->isVisible(), shown);
             QCOMPARE(w->menuAction("MenuItem21")->isVisible(), shown);
+            QCOMPARE(w->menuAction("MenuAuditoria")->isVisible(), shown);
             if (s == Screen::Sale || s == Screen::Ingredients) {
                 QCOMPARE(topMenu(w, "musuario")->menuAction()->isEnabled(), shown);
                 QCOMPARE(w->menuAction("MenuItem21")->isEnabled(), shown);

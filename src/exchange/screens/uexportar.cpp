@@ -248,6 +248,9 @@ void TFexportar::ImportTables()
         return;
     }
     ProgressShown hide{[this](bool on) { ShowProgress(on); }};
+    // The files of the choice (a pair: products with their recipes, sales
+    // with their lines) are read together, all or nothing.
+    QList<ImportChoice> files;
     for (ExchangeTable t : tables) {
         const ExchangeLayout& s = exchangeLayout(t);
         const QString path = dialogs().OpenFile(openTitle(t), workDir(), kFilter);
@@ -255,26 +258,25 @@ void TFexportar::ImportTables()
             dialogs().Info(QStringLiteral("No se leyó la tabla de %1: se canceló el diálogo.").arg(s.caption));
             continue;
         }
-        ShowProgress(true);
-        // What an import changed is shown on the other screens even when it
-        // stopped at a failing line: the rows before it stay.
-        auto effects = [t] {
-            const ExchangeEffects& e = exchangeEffects();
-            if (t == ExchangeTable::Categorias && e.CategoriesImported)
-                e.CategoriesImported();
-            if (t == ExchangeTable::Ventas && e.SalesImported)
-                e.SalesImported();
-        };
-        try {
-            importFile(base(), t, path, Progress());
-        } catch (const Error& e) {
-            ShowProgress(false);
-            guarded(effects);
-            dialogs().Info(kFailed + e.text());
-            return;
-        }
-        dialogs().Info(kRead);
-        effects();
-        ShowProgress(false);
+        files.append({t, path});
     }
+    if (files.isEmpty())
+        return;
+    ShowProgress(true);
+    try {
+        importFiles(base(), files, Progress());
+    } catch (const Error& e) {
+        ShowProgress(false);
+        dialogs().Info(kFailed + e.text());
+        return;
+    }
+    dialogs().Info(kRead);
+    const ExchangeEffects& e = exchangeEffects();
+    for (const ImportChoice& c : files) {
+        if (c.table == ExchangeTable::Categorias && e.CategoriesImported)
+            e.CategoriesImported();
+        if (c.table == ExchangeTable::Ventas && e.SalesImported)
+            e.SalesImported();
+    }
+    ShowProgress(false);
 }

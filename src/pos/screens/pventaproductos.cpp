@@ -1,4 +1,5 @@
 #include "pos/screens/pventaproductos.h"
+#include "cash/audit.h"
 #include "pos/birthdays.h"
 #include "pos/menu.h"
 #include "pos/screens/unotificar.h"
@@ -520,6 +521,14 @@ void Tpuntodeventaproductos::RemoveLine()
         return;
     if (!dialogs().Ask(QStringLiteral("Esta seguro que desea eliminar este producto: ") + m_order.lines.at(r).name))
         return;
+    {
+        // The line leaves a trace: it was on the order and was taken off.
+        const OrderLine& line = m_order.lines.at(r);
+        Transaction t(base());
+        appendAudit(base(), kAuditRemoveLine,
+                    QStringLiteral("Orden %1: %2 x %3 a %4").arg(m_order.number).arg(line.quantity).arg(line.name, moneyText(line.price)));
+        t.Commit();
+    }
     removeLine(m_order, r);
     // The line that took its place (or the new last one) is the selected line.
     showLines(lineCount() > 0 ? qMin(r, lineCount() - 1) : -1);
@@ -644,7 +653,8 @@ void Tpuntodeventaproductos::PlaceOrder()
         options.clientConfirmed = true;
         placed = placeOrder(base(), m_order, payment, CurrentUser.userId, systemClock(), config, options);
     }
-    inventoryRefused = placed.refusal == PlacedOrder::Refusal::Inventory;
+    inventoryRefused = placed.refusal == PlacedOrder::Refusal::Inventory
+                       || placed.refusal == PlacedOrder::Refusal::CashClosed;
     if (!inventoryRefused) {
         showNeeds(placed.needs);
         m_order.clientChosen = placed.order.clientChosen;

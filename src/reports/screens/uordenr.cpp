@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -125,6 +126,7 @@ TFRordenr::TFRordenr(QWidget* parent) : QDialog(parent)
     on(E1, &QLineEdit::returnPressed, this, [this] { BGRAButton10Click(); });
     on(Label1, &TLinkLabel::clicked, this, [this] { Label1Click(); });
     on(SG1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SG1Selection(); });
+    on(SG1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Scrolled(SG1->verticalScrollBar()->value()); });
 }
 
 void TFRordenr::OpenOrderList(const QString& title)
@@ -145,11 +147,12 @@ void TFRordenr::done(int r)
 {
     QDialog::done(r);
     m_model->clear();  // the list is read again at the next opening
+    m_current.reset();
 }
 
 void TFRordenr::FillList()
 {
-    m_model->load(base());
+    m_model->showFirst(base());
 }
 
 int TFRordenr::selectedRow() const
@@ -163,36 +166,74 @@ void TFRordenr::GoToRow(int row)
     if (row < 0 || row >= m_model->rowCount()) {
         SG1->clearSelection();
         SG1->setCurrentIndex(QModelIndex());
+        m_current.reset();
         ApplyNavigationRule();
         return;
     }
     SG1->selectRow(row);
-    SG1->scrollTo(m_model->index(row, 0));
+    SG1Selection();
+    // Reading on may have moved the row.
+    SG1->scrollTo(m_model->index(qMax(0, selectedRow()), 0));
 }
 
-// Grid rows count the header as row 0: the first order is row 1 and the last
-// row is the number of orders.
+void TFRordenr::GoToOrder(qint64 number)
+{
+    if (m_model->rowOf(number) < 0)
+        m_model->showAround(base(), number);
+    GoToRow(m_model->rowOf(number));
+}
+
+bool TFRordenr::IsFirstOrder(qint64 number) const
+{
+    const int r = m_model->rowOf(number);
+    if (r >= 0)
+        return r == 0 && m_model->atStart();
+    return !orderBefore(base(), number);
+}
+
+bool TFRordenr::IsLastOrder(qint64 number) const
+{
+    const int r = m_model->rowOf(number);
+    if (r >= 0)
+        return r == m_model->rowCount() - 1 && m_model->atEnd();
+    return !orderAfter(base(), number);
+}
+
+// The grid's rows count the header as row 0: the first order is row 1 and
+// the last row is the number of orders. Here "first" and "last" are those of
+// the whole list, wherever the grid's window of it stands.
 void TFRordenr::ApplyNavigationRule()
 {
-    const int sel = selectedRow() + 1;
-    const int last = m_model->rowCount();
-    if (sel == 1) {
+    if (!m_current) {
+        // The header: before the first order.
+        const bool none = m_model->isEmpty() && m_model->atStart() && m_model->atEnd();
+        B3->setEnabled(!none);
+        B4->setEnabled(!none);
+        if (none) {
+            B1->setEnabled(true);
+            B2->setEnabled(true);
+        }
+        return;
+    }
+    const bool first = IsFirstOrder(*m_current);
+    const bool last = IsLastOrder(*m_current);
+    if (first) {
         B1->setEnabled(false);
         B2->setEnabled(false);
         B3->setEnabled(true);
         B4->setEnabled(true);
     }
-    if (sel < last) {
+    if (!last) {
         B3->setEnabled(true);
         B4->setEnabled(true);
     }
-    if (sel == last) {
+    if (last) {
         B3->setEnabled(false);
         B4->setEnabled(false);
         B1->setEnabled(true);
         B2->setEnabled(true);
     }
-    if (sel > 1) {
+    if (!first) {
         B1->setEnabled(true);
         B2->setEnabled(true);
     }
@@ -200,26 +241,96 @@ void TFRordenr::ApplyNavigationRule()
 
 void TFRordenr::SG1Selection()
 {
+    const int row = selectedRow();
+    if (row >= 0) {
+        m_current = m_model->at(row).cod;
+        KeepRoomAround(row);
+    } else if (!m_reading) {
+        // Nothing selected (a row let go of while reading on stays current).
+        m_current.reset();
+    }
     ApplyNavigationRule();
+}
+
+void TFRordenr::KeepRoomAround(int row)
+{
+    if (row == 0 && !m_model->atStart())
+        ReadEarlierKeepingView();
+    else if (row == m_model->rowCount() - 1 && !m_model->atEnd())
+        ReadLaterKeepingView();
+}
+
+void TFRordenr::Scrolled(int value)
+{
+    const QScrollBar* bar = SG1->verticalScrollBar();
+    if (bar->maximum() == bar->minimum())
+        return;
+    if (value == bar->minimum() && !m_model->atStart())
+        ReadEarlierKeepingView();
+    else if (value == bar->maximum() && !m_model->atEnd())
+        ReadLaterKeepingView();
+}
+
+void TFRordenr::ReadEarlierKeepingView()
+{
+    if (m_reading)
+        return;
+    m_reading = true;
+    Finally done{[this] { m_reading = false; }};
+    const int top = SG1->rowAt(0);
+    const int added = m_model->readEarlier();
+    SG1->doItemsLayout();
+    if (added > 0 && top >= 0)
+        SG1->scrollTo(m_model->index(top + added, 0), QAbstractItemView::PositionAtTop);
+}
+
+void TFRordenr::ReadLaterKeepingView()
+{
+    if (m_reading)
+        return;
+    m_reading = true;
+    Finally done{[this] { m_reading = false; }};
+    const int top = SG1->rowAt(0);
+    const int removed = m_model->readLater();
+    SG1->doItemsLayout();
+    if (removed > 0 && top >= 0)
+        SG1->scrollTo(m_model->index(qMax(0, top - removed), 0), QAbstractItemView::PositionAtTop);
 }
 
 void TFRordenr::B1Click()
 {
+    if (!m_model->atStart())
+        m_model->showFirst(base());
     GoToRow(0);
 }
 
 void TFRordenr::B2Click()
 {
-    GoToRow(qMax(0, selectedRow() - 1));
+    if (!m_current) {
+        B1Click();
+        return;
+    }
+    const int r = m_model->rowOf(*m_current);
+    const std::optional<qint64> before = r > 0 ? std::optional<qint64>(m_model->at(r - 1).cod) : orderBefore(base(), *m_current);
+    GoToOrder(before.value_or(*m_current));
 }
 
 void TFRordenr::B3Click()
 {
-    GoToRow(qMin(m_model->rowCount() - 1, selectedRow() + 1));
+    if (!m_current) {
+        B1Click();
+        return;
+    }
+    const int r = m_model->rowOf(*m_current);
+    const std::optional<qint64> after = r >= 0 && r + 1 < m_model->rowCount() ? std::optional<qint64>(m_model->at(r + 1).cod)
+                                                                              : orderAfter(base(), *m_current);
+    GoToOrder(after.value_or(*m_current));
 }
 
 void TFRordenr::B4Click()
 {
+    if (!m_model->atEnd())
+        m_model->showLast(base());
     GoToRow(m_model->rowCount() - 1);
 }
 
@@ -231,10 +342,9 @@ void TFRordenr::Label1Click()
 
 void TFRordenr::BGRAButton10Click()
 {
-    GoToRow(0);
-    const int found = findOrder(m_model->rows(), E1->text());
-    if (found >= 0) {
-        GoToRow(found);
+    const std::optional<qint64> found = findOrder(base(), E1->text());
+    if (found) {
+        GoToOrder(*found);
         return;
     }
     GoToRow(-1);
@@ -245,29 +355,26 @@ void TFRordenr::BGRAButton10Click()
 void TFRordenr::BGRAButton11Click()
 {
     E1->clear();
-    GoToRow(0);
+    B1Click();
 }
 
 void TFRordenr::BitBtn1Click()
 {
-    const int r = selectedRow();
-    if (r < 0)
+    if (!m_current)
         return;
     const QImage logo = loadReportLogo();
-    const qint64 n = toInt64(m_model->at(r).number);
     TFOrden* doc = win<TFOrden>();
-    doc->ShowOrderDocument(QStringLiteral("REPORTE ORDEN DE COMPRA"), n, logo);
+    doc->ShowOrderDocument(QStringLiteral("REPORTE ORDEN DE COMPRA"), *m_current, logo);
 }
 
 void TFRordenr::B5Click()
 {
-    const int r = selectedRow();
-    if (r < 0)
+    if (!m_current)
         return;
     const auto& fill = reopenOnSaleScreen();
     if (!fill)
         throw trv::Error(QStringLiteral("La pantalla de venta no está disponible"));
-    const QString number = m_model->at(r).number;
+    const QString number = QString::number(*m_current);
     ReopenedOrder order;
     {
         Finally hideBar{[this] { PG1->hide(); }};
@@ -288,21 +395,38 @@ void TFRordenr::B5Click()
 
 void TFRordenr::B12Click()
 {
-    const int r = selectedRow();
-    if (r < 0)
+    if (!m_current)
         return;
     if (!dialogs().Ask(QStringLiteral("Esta seguro que desea borrar esta orden ")))
         return;
-    deleteOrder(base(), m_model->at(r).number);
-    FillList();
-    GoToRow(qMin(r, m_model->rowCount() - 1));
+    const qint64 number = *m_current;
+    const QString reason = dialogs().AskText(QStringLiteral("Borrar orden"),
+                                             QStringLiteral("Escriba el motivo para borrar la orden %1:").arg(number));
+    if (reason.isNull())
+        return;
+    deleteOrder(base(), QString::number(number), reason);
+    // The list read again where the order was: the next order takes its
+    // place, or the new last one when it was the last.
+    const std::optional<qint64> next = orderAfter(base(), number);
+    const std::optional<qint64> target = next ? next : orderBefore(base(), number);
+    if (!target) {
+        FillList();
+        GoToRow(0);
+        return;
+    }
+    m_model->showAround(base(), *target);
+    GoToRow(m_model->rowOf(*target));
 }
 
 void TFRordenr::B11Click()
 {
     if (!dialogs().Ask(QStringLiteral("Esta seguro que desea borrar todas las órdenes de compra")))
         return;
-    deleteAllOrders(base());
+    const QString reason = dialogs().AskText(QStringLiteral("Borrar todas las órdenes"),
+                                             QStringLiteral("Escriba el motivo para borrar todas las órdenes:"));
+    if (reason.isNull())
+        return;
+    deleteAllOrders(base(), reason);
     FillList();
     GoToRow(0);
 }

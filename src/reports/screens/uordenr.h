@@ -1,10 +1,13 @@
 #pragma once
 // The order list "Orden de compra": every stored order, moving through them,
 // the search, the order document, taking an order back to the sale screen and
-// deleting orders.
+// deleting orders. The grid shows a window of the list (trv::OrderListModel)
+// that follows the selection and the scrolling; the buttons and the search
+// move over the whole list.
 #include "reports/orders_ops.h"
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -39,7 +42,7 @@ public:
     void BitBtn2Click();  // "Cerrar"
     void Label1Click();
 
-    // The selected data row (0-based), -1 when none (the header).
+    // The selected data row of the grid (0-based), -1 when none (the header).
     int selectedRow() const;
     trv::OrderListModel* model() const { return m_model; }
 
@@ -66,8 +69,24 @@ protected:
 private:
     void FillList();
     void GoToRow(int row);  // -1: the header
+    // Selects the order with this number, bringing it into the grid's window.
+    void GoToOrder(qint64 number);
     void ApplyNavigationRule();
+    // Reads on when the grid is scrolled to an end of its window, or when the
+    // selection reaches one, keeping the rows in view where they were.
+    void Scrolled(int value);
+    void KeepRoomAround(int row);
+    void ReadEarlierKeepingView();
+    void ReadLaterKeepingView();
+
+    // Whether the order with this number is the first (last) of the list.
+    bool IsFirstOrder(qint64 number) const;
+    bool IsLastOrder(qint64 number) const;
 
     trv::OrderListModel* m_model;
     trv::HelpFold* m_help;
+    // The selected order, also when the grid's window has moved past it;
+    // none when the header is selected.
+    std::optional<qint64> m_current;
+    bool m_reading = false;
 };

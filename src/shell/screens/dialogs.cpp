@@ -6,7 +6,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -240,6 +242,13 @@ bool QtDialogs::Ask(const QString& text)
     return newMessageBox(QStringLiteral("ask"), text, parentWindow())->exec() == QMessageBox::Yes;
 }
 
+QString QtDialogs::AskText(const QString& title, const QString& text)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parentWindow(), title, text, QLineEdit::Normal, QString(), &ok);
+    return ok ? (typed.isNull() ? QStringLiteral("") : typed) : QString();
+}
+
 QString QtDialogs::OpenFile(const QString& title, const QString& dir, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parentWindow(), title, dir, filter);
@@ -306,6 +315,13 @@ bool ScriptedDialogs::Ask(const QString& text)
     record(QStringLiteral("ask"), text);
     const QVariant a = next();
     return a.isValid() && a.toBool();
+}
+
+QString ScriptedDialogs::AskText(const QString&, const QString& text)
+{
+    record(QStringLiteral("text"), text);
+    const QVariant a = next();
+    return a.isValid() ? (a.toString().isNull() ? QStringLiteral("") : a.toString()) : QString();
 }
 
 QString ScriptedDialogs::OpenFile(const QString& title, const QString&, const QString&)

@@ -25,6 +25,9 @@ public:
     virtual void Info(const QString& text) = 0;     // plain message with OK
     virtual void Error(const QString& text) = 0;    // error box with OK
     virtual bool Ask(const QString& text) = 0;      // Yes/No confirmation; true on Yes
+    // One line of text typed by the user (a reason); a null string when
+    // cancelled.
+    virtual QString AskText(const QString& title, const QString& text) = 0;
     virtual QString OpenFile(const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString SaveFile(const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString OpenPicture(const QString& dir) = 0;  // empty when cancelled
@@ -47,6 +50,7 @@ public:
     void Info(const QString& text) override;
     void Error(const QString& text) override;
     bool Ask(const QString& text) override;
+    QString AskText(const QString& title, const QString& text) override;
     QString OpenFile(const QString& title, const QString& dir, const QString& filter) override;
     QString SaveFile(const QString& title, const QString& dir, const QString& filter) override;
     QString OpenPicture(const QString& dir) override;
@@ -60,11 +64,11 @@ public:
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;   // "info", "error", "ask", "open", "save", "picture", "print", "document"
+        QString kind;   // "info", "error", "ask", "text", "open", "save", "picture", "print", "document"
         QString text;
     };
     QList<Shown> shown;
-    QList<QVariant> answers;      // bool for Ask/PrinterSetup, QString for choosers
+    QList<QVariant> answers;      // bool for Ask/PrinterSetup, QString for choosers and AskText (none: cancelled)
     QString pdfPath;
     std::function<void(const Shown&)> onShow;  // runs before the answer is given
 
@@ -76,6 +80,7 @@ public:
     void Info(const QString& text) override;
     void Error(const QString& text) override;
     bool Ask(const QString& text) override;
+    QString AskText(const QString& title, const QString& text) override;
     QString OpenFile(const QString& title, const QString& dir, const QString& filter) override;
     QString SaveFile(const QString& title, const QString& dir, const QString& filter) override;
     QString OpenPicture(const QString& dir) override;

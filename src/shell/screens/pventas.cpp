@@ -1,4 +1,5 @@
 #include "shell/screens/pventas.h"
+#include "cash/audit.h"
 #include "shell/screens/controls.h"
 #include "shell/screens/dialogs.h"
 #include "shell/screens/guard.h"
@@ -299,6 +300,7 @@ void Tpuntodeventacategoria::BGRAButton1Click()
     CurrentUser.login = user->login;
     CurrentUser.role = user->role;
     CurrentUser.userId = user->id;
+    setAuditUser(user->login);
     const QString name = user->name;
 
     // A remember file that cannot be written or removed does not stop the
@@ -321,6 +323,8 @@ void Tpuntodeventacategoria::BGRAButton1Click()
     }
     TWorkScreen::screen(Screen::Sale)->OpenScreen(1, versioned(QStringLiteral("Trivanta v%1 - Punto de venta")));
     showMinimized();
+    if (const auto& signedIn = frameActions().SignedIn)
+        signedIn();
 }
 
 void Tpuntodeventacategoria::BGRAButton2Click()

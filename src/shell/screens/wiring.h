@@ -17,6 +17,7 @@ void wireExchange();
 void wirePreferences();
 void wireReports();
 void wireOrders();
+void wireCash();
 void wirePrinting();
 
 void wirePeriphery();

@@ -268,6 +268,19 @@ void TWorkScreen::buildMenu()
     item(reportes, "MenuReporteInventario", QStringLiteral("Reporte inventario"), 0,
          QStringLiteral("Reporte Inventario"), hook1(&FrameActions::OpenInventoryReportDialog));
 
+    MenuAuditoria = item(reportes, "MenuAuditoria", QStringLiteral("Auditoría"), 0, QString(),
+                         hook0(&FrameActions::ShowAudit));
+
+    QMenu* caja = bar->addMenu(QStringLiteral("Caja"));
+    caja->setObjectName(QStringLiteral("MenuCaja"));
+    item(caja, "MenuAbrirCaja", QStringLiteral("Abrir caja"), 0, QString(), hook0(&FrameActions::OpenCash));
+    item(caja, "MenuMovimientoCaja", QStringLiteral("Ingreso o retiro de efectivo"), 0, QString(),
+         hook0(&FrameActions::CashMovement));
+    item(caja, "MenuCorteX", QStringLiteral("Corte X"), 0, QString(), hook0(&FrameActions::ShowCashX));
+    item(caja, "MenuCerrarCaja", QStringLiteral("Cerrar caja (Z)"), 0, QString(), hook0(&FrameActions::CloseCash));
+    item(caja, "MenuCortesAnteriores", QStringLiteral("Cortes anteriores"), 0, QString(),
+         hook0(&FrameActions::ShowZReports));
+
     QMenu* generar = bar->addMenu(QStringLiteral("Generar"));
     generar->setObjectName(QStringLiteral("MenuGenerar"));
     item(generar, "MenuListaProductos", products ? QStringLiteral("Lista de productos") : QStringLiteral("Lista productos"),
@@ -399,6 +412,7 @@ void TWorkScreen::ApplyRoleRule()
     const bool employee = isEmployee();
     musuario->menuAction()->setVisible(!employee);
     MenuItem21->setVisible(!employee);
+    MenuAuditoria->setVisible(!employee);
     // Exactly "Administrador", as user administration asks.
     const bool administrator = CurrentUser.role == QLatin1String("Administrador");
     MenuAbrirCajon->setVisible(administrator);

@@ -42,6 +42,16 @@ struct FrameActions {
     // The stored order counter changed (preferences, an import of sales): the
     // sale screen shows the next number again.
     std::function<void()> OrderNumberChanged;
+    // Menu "Caja": open the cash, cash in or out, the running figures (X),
+    // the close (Z), the stored Z reports; "Auditoría" under "Reportes".
+    std::function<void()> OpenCash;
+    std::function<void()> CashMovement;
+    std::function<void()> ShowCashX;
+    std::function<void()> CloseCash;
+    std::function<void()> ShowZReports;
+    std::function<void()> ShowAudit;
+    // After each sign-in, once the sale screen is up.
+    std::function<void()> SignedIn;
     // The receipt printer: "Reimprimir último tiquete", "Imprimir tiquetes
     // pendientes" and "Abrir cajón" (shown to the role "Administrador" only).
     std::function<void()> ReprintLastReceipt;
@@ -100,6 +110,7 @@ protected:
     QTimer* Timer2;
     QMenu* musuario;
     QAction* MenuItem21;
+    QAction* MenuAuditoria;   // administrators only
     QAction* MenuAbrirCajon;   // "Abrir cajón": administrators only
 
 private:
