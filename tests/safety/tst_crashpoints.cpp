@@ -92,8 +92,8 @@ void runOperation(Tbase& db, const QString& op, int steps)
                     "901;1;0;14/12/2026;10:05:00;0;2000;1724,14;275,86;Credito;2000;0\r\n"
                     "902;1;0;14/12/2026;10:10:00;0;3000;2586,21;413,79;Efectivo;5000;2000\r\n");
     } else if (op == QLatin1String("caja")) {
-        // A sale of the open cash session.
-        SaleRecord sale = demoSale(db);
+        // A sale of the open cash session (of what the earlier sales left in stock).
+        SaleRecord sale = demoSale(db, {{QStringLiteral("Gaseosa"), 3000, 2}});
         sale.cashSession = openCashSession(db, QStringLiteral("1"))->id;
         registerSale(db, sale);
     } else if (op == QLatin1String("cierre")) {
