@@ -263,8 +263,7 @@ Fault sendNetwork(const PrinterConfig& printer, const QByteArray& bytes, const S
     if (!splitNetworkDestination(printer.destination, &host, &port))
         return {PrintFailure::NoConnection, QStringLiteral("NO SE ENCONTRÓ EL EQUIPO \"%1\"").arg(printer.destination)};
 
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
+    addrinfo hints{};   // ai_family 0: IPv4 or IPv6, whichever the name resolves to
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
