@@ -64,12 +64,7 @@ int runReprintCommand(const QString& orderNo, QString& message, const PrintTimeo
     }
     const QString order = QString::number(number);
     try {
-        std::unique_ptr<Tbase> own;
-        Tbase* db = Tbase::instancePtr();
-        if (!db) {
-            own = std::make_unique<Tbase>();
-            db = own.get();
-        }
+        const AnyBase db;
         const Config config = readConfig();
         if (!config.printer.direct()) {
             message = failureMessage(PrintFailure::NotDirect, config.printer);

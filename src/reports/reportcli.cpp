@@ -49,12 +49,7 @@ int runGridCommand(const ReportCommand& cmd, QString& error)
         return 2;
     }
     try {
-        std::unique_ptr<Tbase> own;
-        Tbase* db = Tbase::instancePtr();
-        if (!db) {
-            own = std::make_unique<Tbase>();
-            db = own.get();
-        }
+        const AnyBase db;
         if (order) {
             if (db->Scalar(QStringLiteral("SELECT 1 FROM ventas WHERE cod = ?"), {number}).isNull()) {
                 error = QStringLiteral("ORDEN NO ENCONTRADA");
@@ -95,12 +90,7 @@ int runZCommand(const ReportCommand& cmd, QString& error)
         return 2;
     }
     try {
-        std::unique_ptr<Tbase> own;
-        Tbase* db = Tbase::instancePtr();
-        if (!db) {
-            own = std::make_unique<Tbase>();
-            db = own.get();
-        }
+        const AnyBase db;
         migrateSchema(*db);
         const CashFigures z = storedZ(*db, number);
         if (text)
@@ -162,12 +152,7 @@ int runReportCommand(const ReportCommand& cmd, QString& error)
     const QString to = cmd.to.isEmpty() ? today : cmd.to;
     const QString from = cmd.from.isEmpty() ? to : cmd.from;
     try {
-        std::unique_ptr<Tbase> own;
-        Tbase* db = Tbase::instancePtr();
-        if (!db) {
-            own = std::make_unique<Tbase>();
-            db = own.get();
-        }
+        const AnyBase db;
         ReportPtr doc;
         if (audit) {
             // The audit table comes with a schema step a database may still lack.

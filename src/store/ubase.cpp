@@ -228,4 +228,14 @@ void Transaction::Commit()
     m_done = true;
 }
 
+AnyBase::AnyBase() : m_db(Tbase::instancePtr())
+{
+    if (!m_db) {
+        m_own = std::make_unique<Tbase>();
+        m_db = m_own.get();
+    }
+}
+
+AnyBase::~AnyBase() = default;
+
 } // namespace trv

@@ -109,4 +109,20 @@ private:
     bool m_done = false;
 };
 
+// The program's data module when there is one; otherwise one of its own,
+// opened here and closed when this goes (a command run without windows).
+class AnyBase {
+public:
+    AnyBase();
+    ~AnyBase();
+    Tbase& operator*() const { return *m_db; }
+    Tbase* operator->() const { return m_db; }
+    AnyBase(const AnyBase&) = delete;
+    AnyBase& operator=(const AnyBase&) = delete;
+
+private:
+    std::unique_ptr<Tbase> m_own;
+    Tbase* m_db;
+};
+
 } // namespace trv
