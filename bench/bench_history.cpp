@@ -57,6 +57,10 @@ using namespace trv;
 
 namespace {
 using bk::median;
+using bk::memoryMb;
+using bk::msSince;
+using bk::settle;
+using bk::timed;
 
 constexpr int kSalesPerDay = 500;
 constexpr int kLinesPerSale = 3;
@@ -65,31 +69,6 @@ constexpr int kWriteOffsPerDay = 4;
 constexpr int kFolderVersion = 1;
 constexpr const char* kChildMark = "TRV_BENCH_HISTORY_CHILD";  // made again when the generator changes
 const tk::CatalogueSize kCatalogue = tk::CatalogueSize::scaled(1);
-
-double memoryMb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-}
-
-double msSince(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 // ---------------------------------------------------------------- the folders
 
@@ -247,15 +226,6 @@ double withOrderList(const std::function<void(TFRordenr*)>& inside)
     t.start();
     frameActions().OpenOrderList(QStringLiteral("Seleccione Una Orden - Trivanta V 1.1"));
     return shown;
-}
-
-double timed(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    settle();
-    return msSince(t);
 }
 
 int runSession(const QString& dir, int rounds)

@@ -49,37 +49,9 @@ using namespace trv;
 
 namespace {
 using bk::median;
-
-// Resident and peak memory of this process, in MB.
-double memoryMb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-// Lets the windows lay out and draw what the action changed.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-}
-
-double timed(const std::function<void()>& action)
-{
-    QElapsedTimer t;
-    t.start();
-    action();
-    settle();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using bk::memoryMb;
+using bk::settle;
+using bk::timed;
 
 bool gridShows(QTableView* grid, const QString& text)
 {
