@@ -17,6 +17,7 @@
 #include "store/pg_engine.h"
 #include "store/paths.h"
 #include "store/schema.h"
+#include "store/settings.h"
 #include "store/setup.h"
 #include "store/ubase.h"
 #include "store/version.h"
@@ -340,12 +341,17 @@ int runProgram(int argc, char** argv)
     }
     if (parser.isSet(cl.copyTo)) {
         try {
-            const QList<CopiedTable> counts = copyShopToPostgres(resolvePath(kDatabaseFile), parser.value(cl.copyTo));
+            bool settingsExist = false;
+            const QByteArray settings = iniFileBytes(iniPath(), &settingsExist);
+            int settingsAdded = 0;
+            const QList<CopiedTable> counts =
+                copyShopToPostgres(resolvePath(kDatabaseFile), parser.value(cl.copyTo), settings, &settingsAdded);
             qint64 rows = 0;
             for (const CopiedTable& t : counts) {
                 say(QStringLiteral("%1: %2 filas en SQLite, %3 en PostgreSQL").arg(t.table).arg(t.source).arg(t.target));
                 rows += t.target;
             }
+            say(QStringLiteral("Ajustes de la tienda tomados de Config.ini: %1").arg(settingsAdded));
             say(QStringLiteral("Copia terminada: %1 tablas, %2 filas. Para usarla escriba en [basedatos] de Config.ini "
                                "motor=postgresql y conexion=%3")
                     .arg(counts.size())

@@ -42,7 +42,8 @@ bool isPeriodDate(const QString& text)
 
 void createClosedSettings()
 {
-    iniWrite(kSection, kState, QStringLiteral("C"));
+    // The till's own new file: a shop on a server keeps its period as it is.
+    iniWriteFile(iniPath(), kSection, kState, QStringLiteral("C"));
 }
 
 QString stockMoveRefusal(const Config& config)

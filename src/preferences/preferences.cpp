@@ -87,49 +87,68 @@ bool isNumber(const QString& text)
     }
 }
 
-// The keys of one save: "Config.ini" as it will be after the keys written so
-// far, so that later steps compare with what is then stored.
+// The keys of one save: the settings as they will be after the keys written
+// so far, so that later steps compare with what is then stored. Each key
+// goes where it lives (store/config.h): the bytes of "Config.ini", or, for
+// the shop's settings on PostgreSQL, the entries for the database.
 class PendingIni {
 public:
-    PendingIni() { m_content = iniFileBytes(iniPath(), &m_existed); }
+    PendingIni()
+    {
+        m_file = iniFileBytes(iniPath(), &m_existed);
+        m_inDatabase = shopSettingsInDatabase();
+        m_content = withShopSettings(m_file);
+    }
     bool existed() const { return m_existed; }
     // The settings as they will be read after the save.
     Config config() const { return configFromBytes(m_content, m_existed); }
     void set(const QString& section, const QString& key, const QString& value)
     {
-        m_entries.append({section, key, value});
         m_content = iniWithValue(m_content, section, key, value);
+        if (m_inDatabase && isShopSetting(section, key))
+            m_shop.append({section, key, value});
+        else
+            m_file = iniWithValue(m_file, section, key, value);
     }
-    const QList<IniEntry>& entries() const { return m_entries; }
-    const QByteArray& bytes() const { return m_content; }
+    // A value for a new settings file: the shop's settings in the database
+    // keep what the shop has.
+    void setDefault(const QString& section, const QString& key, const QString& value)
+    {
+        if (!(m_inDatabase && isShopSetting(section, key)))
+            set(section, key, value);
+    }
+    const QByteArray& fileBytes() const { return m_file; }
+    const QList<IniEntry>& shopEntries() const { return m_shop; }
 
 private:
-    QByteArray m_content;
-    QList<IniEntry> m_entries;
+    QByteArray m_file;      // Config.ini after the save
+    QByteArray m_content;   // every setting after the save
+    QList<IniEntry> m_shop; // the shop's settings to store in the database
     bool m_existed = false;
+    bool m_inDatabase = false;
 };
 
 void writeDefaults(PendingIni& ini)
 {
     const QString g = QStringLiteral("general"), f = QStringLiteral("facturacion"), i = QStringLiteral("inventario");
-    ini.set(g, QStringLiteral("imagen"), QStringLiteral("reporte.png"));
-    ini.set(g, QStringLiteral("cliente"), QStringLiteral("SI"));
-    ini.set(g, QStringLiteral("impresion"), QStringLiteral("SI"));
-    ini.set(g, QStringLiteral("icono"), QStringLiteral("iconos.txt"));
-    ini.set(f, QStringLiteral("encabezado"), QStringLiteral("Trivanta V 1.1"));
-    ini.set(f, QStringLiteral("piedepagina"), QStringLiteral("Gracias por su Compra"));
-    ini.set(f, QStringLiteral("Pre"), QStringLiteral("16T"));
-    ini.set(f, QStringLiteral("de"), QStringLiteral("1"));
-    ini.set(f, QStringLiteral("hasta"), QStringLiteral("10000"));
-    ini.set(f, QStringLiteral("digitos"), QStringLiteral("5"));
-    ini.set(f, QStringLiteral("regimen"), QStringLiteral("COMUN"));
-    ini.set(f, QStringLiteral("tamletra"), QStringLiteral("7"));
-    ini.set(i, QStringLiteral("controlinv"), QStringLiteral("C"));
-    ini.set(i, QStringLiteral("fechainv"), QString());
-    ini.set(i, QStringLiteral("mostraring"), QStringLiteral("SI"));
-    ini.set(QStringLiteral("advertencia"), QStringLiteral("maximo"), QStringLiteral("20"));
-    ini.set(QStringLiteral("advertencia"), QStringLiteral("minimo"), QStringLiteral("6"));
-    ini.set(QStringLiteral("alerta"), QStringLiteral("max"), QStringLiteral("5"));
+    ini.setDefault(g, QStringLiteral("imagen"), QStringLiteral("reporte.png"));
+    ini.setDefault(g, QStringLiteral("cliente"), QStringLiteral("SI"));
+    ini.setDefault(g, QStringLiteral("impresion"), QStringLiteral("SI"));
+    ini.setDefault(g, QStringLiteral("icono"), QStringLiteral("iconos.txt"));
+    ini.setDefault(f, QStringLiteral("encabezado"), QStringLiteral("Trivanta V 1.1"));
+    ini.setDefault(f, QStringLiteral("piedepagina"), QStringLiteral("Gracias por su Compra"));
+    ini.setDefault(f, QStringLiteral("Pre"), QStringLiteral("16T"));
+    ini.setDefault(f, QStringLiteral("de"), QStringLiteral("1"));
+    ini.setDefault(f, QStringLiteral("hasta"), QStringLiteral("10000"));
+    ini.setDefault(f, QStringLiteral("digitos"), QStringLiteral("5"));
+    ini.setDefault(f, QStringLiteral("regimen"), QStringLiteral("COMUN"));
+    ini.setDefault(f, QStringLiteral("tamletra"), QStringLiteral("7"));
+    ini.setDefault(i, QStringLiteral("controlinv"), QStringLiteral("C"));
+    ini.setDefault(i, QStringLiteral("fechainv"), QString());
+    ini.setDefault(i, QStringLiteral("mostraring"), QStringLiteral("SI"));
+    ini.setDefault(QStringLiteral("advertencia"), QStringLiteral("maximo"), QStringLiteral("20"));
+    ini.setDefault(QStringLiteral("advertencia"), QStringLiteral("minimo"), QStringLiteral("6"));
+    ini.setDefault(QStringLiteral("alerta"), QStringLiteral("max"), QStringLiteral("5"));
 }
 
 // The keys of [impresora] with the tab's texts, and the control of each.
@@ -406,10 +425,11 @@ SaveResult savePreferences(Tbase& db, const Preferences& p)
         save.add(resolvePath(kHeaderFile), fileBytes(p.header));
     if (footer)
         save.add(resolvePath(kFooterFile), fileBytes(p.footer));
-    save.add(iniPath(), ini.bytes());
+    save.add(iniPath(), ini.fileBytes());
     save.commit([&] {
         if (start > 0)
             setOrderCounter(db, start);
+        storeShopSettings(db, ini.shopEntries());
     });
     return result;
 }

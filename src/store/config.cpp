@@ -1,5 +1,8 @@
 #include "store/config.h"
+#include "store/engine.h"
+#include "store/errors.h"
 #include "store/settings.h"
+#include "store/ubase.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -352,7 +355,154 @@ Config readConfig()
 {
     bool exists = false;
     const QByteArray content = iniFileBytes(iniPath(), &exists);
-    return configFromBytes(content, exists);
+    return configFromBytes(withShopSettings(content), exists);
+}
+
+// ---- Where each setting lives
+
+namespace {
+
+// The shop's settings as the database last gave them: they stand in while
+// the server cannot be read.
+QList<IniEntry>& lastShopValues()
+{
+    static QList<IniEntry> values;
+    return values;
+}
+
+// One entry per setting, the last value of each, names in lower case as the
+// table keeps them.
+QList<IniEntry> lastOfEach(const QList<IniEntry>& entries)
+{
+    QList<IniEntry> out;
+    for (const IniEntry& e : entries) {
+        const IniEntry lower{e.section.toLower(), e.key.toLower(), e.value};
+        auto same = [&lower](const IniEntry& o) { return o.section == lower.section && o.key == lower.key; };
+        const auto it = std::find_if(out.begin(), out.end(), same);
+        if (it != out.end())
+            *it = lower;
+        else
+            out.append(lower);
+    }
+    return out;
+}
+
+// One statement that stores `entries`: replacing what is there, or only
+// adding what is missing.
+QString storeStatement(qsizetype count, bool replace, QVariantList* params, const QList<IniEntry>& entries)
+{
+    QStringList rows;
+    for (qsizetype i = 0; i < count; ++i) {
+        rows << QStringLiteral("(?, ?, ?)");
+        const IniEntry& e = entries.at(i);
+        *params << e.section << e.key << e.value;
+    }
+    return QStringLiteral("INSERT INTO tienda (seccion, clave, valor) VALUES ") + rows.join(QStringLiteral(", "))
+           + (replace ? QStringLiteral(" ON CONFLICT (seccion, clave) DO UPDATE SET valor = excluded.valor")
+                      : QStringLiteral(" ON CONFLICT (seccion, clave) DO NOTHING"));
+}
+
+// The settings a till's file gives the shop's table when it lacks them.
+QList<IniEntry> seedEntries(const QByteArray& fileContent)
+{
+    QList<IniEntry> out;
+    for (const SettingKey& k : shopSettingKeys()) {
+        QString value = iniValue(fileContent, k.section, k.key);
+        if (value.isEmpty() && k.key == QLatin1String("controlinv"))
+            value = QStringLiteral("C");
+        if (!value.isEmpty())
+            out.append({k.section, k.key, value});
+    }
+    return out;
+}
+
+} // namespace
+
+const QList<SettingKey>& shopSettingKeys()
+{
+    static const QList<SettingKey> keys = {
+        {QStringLiteral("inventario"), QStringLiteral("controlinv")},
+        {QStringLiteral("inventario"), QStringLiteral("fechainv")},
+        {QStringLiteral("facturacion"), QStringLiteral("de")},
+        {QStringLiteral("facturacion"), QStringLiteral("hasta")},
+        {QStringLiteral("facturacion"), QStringLiteral("digitos")},
+        {QStringLiteral("advertencia"), QStringLiteral("maximo")},
+        {QStringLiteral("advertencia"), QStringLiteral("minimo")},
+        {QStringLiteral("alerta"), QStringLiteral("max")},
+        {QStringLiteral("cumple"), QStringLiteral("fechadia")},
+        {QStringLiteral("cumple"), QStringLiteral("fechasemana")},
+        {QStringLiteral("cumple"), QStringLiteral("fechames")},
+    };
+    return keys;
+}
+
+bool isShopSetting(const QString& section, const QString& key)
+{
+    for (const SettingKey& k : shopSettingKeys()) {
+        if (k.section.compare(section, Qt::CaseInsensitive) == 0 && k.key.compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool shopSettingsInDatabase()
+{
+    const Tbase* db = Tbase::instancePtr();
+    return db && db->Connected() && db->OnPostgres();
+}
+
+QByteArray withShopSettings(const QByteArray& fileContent)
+{
+    if (!shopSettingsInDatabase())
+        return fileContent;
+    QList<IniEntry> stored;
+    try {
+        for (const Row& r : Tbase::instance().Select(QStringLiteral("SELECT seccion, clave, valor FROM tienda")))
+            stored.append({r.at(0).toString(), r.at(1).toString(), r.at(2).toString()});
+        lastShopValues() = stored;
+    } catch (const Error&) {
+        stored = lastShopValues();
+    }
+    QByteArray out = fileContent;
+    for (const SettingKey& k : shopSettingKeys()) {
+        QString value = QStringLiteral("");
+        for (const IniEntry& e : std::as_const(stored)) {
+            if (e.section.compare(k.section, Qt::CaseInsensitive) == 0 && e.key.compare(k.key, Qt::CaseInsensitive) == 0)
+                value = e.value;
+        }
+        out = iniWithValue(out, k.section, k.key, value);
+    }
+    return out;
+}
+
+void storeShopSettings(Tbase& db, const QList<IniEntry>& entries)
+{
+    const QList<IniEntry> each = lastOfEach(entries);
+    if (each.isEmpty())
+        return;
+    QVariantList params;
+    const QString sql = storeStatement(each.size(), true, &params, each);
+    db.Exec(sql, params);
+}
+
+int seedShopSettings(Tbase& db, const QByteArray& fileContent)
+{
+    const QList<IniEntry> seed = seedEntries(fileContent);
+    if (seed.isEmpty())
+        return 0;
+    QVariantList params;
+    const QString sql = storeStatement(seed.size(), false, &params, seed);
+    return db.Exec(sql, params);
+}
+
+int seedShopSettings(Engine& db, const QByteArray& fileContent)
+{
+    const QList<IniEntry> seed = seedEntries(fileContent);
+    if (seed.isEmpty())
+        return 0;
+    QVariantList params;
+    const QString sql = storeStatement(seed.size(), false, &params, seed);
+    return db.exec(sql, params);
 }
 
 } // namespace trv

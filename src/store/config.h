@@ -11,7 +11,11 @@
 #include <QString>
 #include <QStringList>
 
+class Tbase;
+
 namespace trv {
+
+class Engine;
 
 // [impresora]: the receipt printer of this till and the cash drawer behind
 // it. A value that is missing reads as its default; a value that is present
@@ -101,10 +105,51 @@ struct Config {
     QString till;               // nombre: this till's name in the cash sessions ("1" when missing)
 };
 
-// The settings file of the working folder (FileError when it cannot be read).
+// The settings file of the working folder (FileError when it cannot be read),
+// with the shop's settings where they live (see below).
 Config readConfig();
 // The same from the file's bytes.
 Config configFromBytes(const QByteArray& content, bool exists = true);
+
+// ---- Where each setting lives
+//
+// Most settings belong to the till: its printer and drawer, its screen, its
+// name, what it asks at each sale. A few are one for the whole shop: the
+// inventory period (inventario/controlinv, fechainv), the order numbering
+// (facturacion/de, hasta, digitos), the stock colours' thresholds
+// (advertencia/maximo, minimo; alerta/max) and the days the birthday
+// notices were last shown (cumple/fechadia, fechasemana, fechames). With the
+// data in the SQLite file (one till) every setting is in Config.ini. With
+// the data on a PostgreSQL server that several tills share, the shop's
+// settings are kept in its table "tienda" instead: readConfig() reads them
+// there, iniWrite()/iniWriteAll() store them there, and the tills' files
+// keep only their own.
+struct SettingKey {
+    QString section;
+    QString key;
+};
+// The shop's settings, in the order the table and the README list them.
+const QList<SettingKey>& shopSettingKeys();
+// Whether section/key is one of the shop's (letter case ignored).
+bool isShopSetting(const QString& section, const QString& key);
+// Whether the shop's settings live in the database now: the data module
+// exists, is connected and works on PostgreSQL.
+bool shopSettingsInDatabase();
+// `fileContent` (the bytes of Config.ini) with each of the shop's settings
+// as the database holds it (an empty value for one it lacks) when they live
+// there; unchanged otherwise. When the server cannot be read the values
+// last read stand in.
+QByteArray withShopSettings(const QByteArray& fileContent);
+// Stores entries of the shop's settings in table "tienda" in one statement
+// (within the caller's transaction when there is one).
+void storeShopSettings(Tbase& db, const QList<IniEntry>& entries);
+// Gives the database each of the shop's settings it lacks, with the value
+// the settings file `fileContent` holds (inventario/controlinv "C" when the
+// file has none, as a new till starts with the inventory closed); what the
+// database holds already stays. The number of settings added.
+int seedShopSettings(Tbase& db, const QByteArray& fileContent);
+// The same on an engine of its own (setting up and copying a shop).
+int seedShopSettings(Engine& db, const QByteArray& fileContent);
 
 // ---- [impresora]
 

@@ -1,4 +1,5 @@
 #include "store/copyto.h"
+#include "store/config.h"
 #include "store/errors.h"
 #include "store/pg_engine.h"
 #include "store/setup.h"
@@ -27,7 +28,8 @@ qint64 countOf(Engine& db, const QString& table)
 
 } // namespace
 
-QList<CopiedTable> copyShopToPostgres(const QString& sqlitePath, const QString& conninfo)
+QList<CopiedTable> copyShopToPostgres(const QString& sqlitePath, const QString& conninfo, const QByteArray& settings,
+                                      int* settingsAdded)
 {
     const std::unique_ptr<Engine> from = openSqliteDatabase(sqlitePath);
     const std::unique_ptr<Engine> to = openPostgresDatabase(conninfo);
@@ -81,6 +83,9 @@ QList<CopiedTable> copyShopToPostgres(const QString& sqlitePath, const QString& 
                                 .arg(ct.target));
             counts << ct;
         }
+        const int added = seedShopSettings(*to, settings);
+        if (settingsAdded)
+            *settingsAdded = added;
         to->commit();
     } catch (...) {
         try {

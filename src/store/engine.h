@@ -69,6 +69,23 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+
+    // Notices between the connections of one database (PostgreSQL's
+    // LISTEN/NOTIFY); an engine without them does nothing.
+    // Receives the notices sent on `channel` from now on (again after a
+    // lost connection is made anew).
+    virtual void listen(const QString& channel) { Q_UNUSED(channel); }
+    // The socket to watch for notices that arrive; -1 when there is none.
+    virtual int noticeSocket() const { return -1; }
+    // How many notices of other connections arrived since the last call;
+    // with `readSocket` it first reads what waits on the socket. -1 when the
+    // connection is lost (the socket says nothing more until it is made
+    // again).
+    virtual int takeNotices(bool readSocket)
+    {
+        Q_UNUSED(readSocket);
+        return 0;
+    }
 };
 
 } // namespace trv

@@ -2,6 +2,7 @@
 #include "store/errors.h"
 
 #include <QDate>
+#include <QList>
 #include <QRegularExpression>
 #include <libpq-fe.h>
 #include <string>
@@ -295,6 +296,35 @@ public:
             exec(QStringLiteral("ROLLBACK"), {});
     }
 
+    void listen(const QString& channel) override
+    {
+        const QByteArray name = channel.toUtf8();
+        char* quoted = PQescapeIdentifier(m_conn, name.constData(), size_t(name.size()));
+        if (!quoted)
+            throw resultError(nullptr, m_conn);
+        const QByteArray sql = QByteArray("LISTEN ") + quoted;
+        PQfreemem(quoted);
+        exec(QString::fromUtf8(sql), {});
+        if (!m_channels.contains(sql))
+            m_channels << sql;
+    }
+
+    int noticeSocket() const override { return PQsocket(m_conn); }
+
+    int takeNotices(bool readSocket) override
+    {
+        if (PQstatus(m_conn) != CONNECTION_OK || (readSocket && !PQconsumeInput(m_conn)))
+            return -1;
+        int n = 0;
+        const int self = PQbackendPID(m_conn);
+        while (PGnotify* notice = PQnotifies(m_conn)) {
+            if (notice->be_pid != self)
+                ++n;
+            PQfreemem(notice);
+        }
+        return n;
+    }
+
 private:
     // A connection lost outside a transaction is made again before the
     // next statement: the till carries on once the server is back. Inside
@@ -311,6 +341,10 @@ private:
         if (PQstatus(m_conn) != CONNECTION_OK)
             throw DbError(postgresErrorText(QStringLiteral("08006"), QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
         configureSession(m_conn);
+        // The notices it listened to, on the new connection.
+        for (const QByteArray& sql : std::as_const(m_channels)) {
+            Result res(PQexec(m_conn, sql.constData()));
+        }
     }
 
 public:
@@ -349,6 +383,7 @@ private:
     }
 
     PGconn* m_conn;
+    QList<QByteArray> m_channels;   // the LISTEN statements this connection runs
     bool m_inTransaction = false;
     std::unordered_map<QString, Prepared> m_prepared;
     quint64 m_named = 0;

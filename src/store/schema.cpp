@@ -1,4 +1,7 @@
 #include "store/schema.h"
+#include "store/config.h"
+#include "store/errors.h"
+#include "store/settings.h"
 #include "store/ubase.h"
 
 namespace trv {
@@ -65,6 +68,12 @@ const QList<SchemaStep>& schemaSteps()
                             "usuario TEXT NOT NULL, accion TEXT NOT NULL, valores TEXT NOT NULL, "
                             "motivo TEXT NOT NULL, idsesion INTEGER)"),
          }},
+        // The settings that are one for the whole shop when several tills
+        // share a PostgreSQL database (store/config.h); a SQLite shop keeps
+        // them in Config.ini and leaves the table empty.
+        {6, QStringLiteral("Ajustes de la tienda"),
+         {QStringLiteral("CREATE TABLE IF NOT EXISTS tienda (seccion TEXT NOT NULL, clave TEXT NOT NULL, "
+                         "valor TEXT NOT NULL, PRIMARY KEY (seccion, clave))")}},
     };
     return steps;
 }
@@ -92,7 +101,20 @@ bool schemaStepsTakeLong(Tbase& db)
 
 int migrateSchema(Tbase& db, const SchemaProgress& progress)
 {
-    return migrateSchema(db, schemaSteps(), progress);
+    const int done = migrateSchema(db, schemaSteps(), progress);
+    // A shop's database that lacks some of the shop's settings (made before
+    // they lived there) takes them from the first till that has them.
+    if (db.OnPostgres()) {
+        try {
+            bool exists = false;
+            const QByteArray file = iniFileBytes(iniPath(), &exists);
+            seedShopSettings(db, file);
+        } catch (const FileError&) {
+            // A settings file that cannot be read gives nothing; the
+            // settings are reported where they are used.
+        }
+    }
+    return done;
 }
 
 int migrateSchema(Tbase& db, const QList<SchemaStep>& steps, const SchemaProgress& progress)

@@ -1,6 +1,8 @@
 #include "store/settings.h"
+#include "store/config.h"
 #include "store/errors.h"
 #include "store/paths.h"
+#include "store/ubase.h"
 
 #include <QFile>
 
@@ -201,12 +203,24 @@ QString iniRead(const QString& section, const QString& key)
 
 void iniWrite(const QString& section, const QString& key, const QString& value)
 {
-    iniWriteFile(iniPath(), section, key, value);
+    iniWriteAll({{section, key, value}});
 }
 
 void iniWriteAll(const QList<IniEntry>& entries)
 {
-    iniWriteAllFile(iniPath(), entries);
+    if (!shopSettingsInDatabase()) {
+        iniWriteAllFile(iniPath(), entries);
+        return;
+    }
+    // The shop's settings go to the database first: when it refuses,
+    // nothing of the save is written.
+    QList<IniEntry> shop, own;
+    for (const IniEntry& e : entries)
+        (isShopSetting(e.section, e.key) ? shop : own).append(e);
+    if (!shop.isEmpty())
+        storeShopSettings(Tbase::instance(), shop);
+    if (!own.isEmpty())
+        iniWriteAllFile(iniPath(), own);
 }
 
 } // namespace trv

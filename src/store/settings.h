@@ -12,13 +12,17 @@
 
 namespace trv {
 
-// Reads one key. The program reads its settings through readConfig()
-// (store/config.h); this is for the settings module and the tests.
+// Reads one key of the file. The program reads its settings through
+// readConfig() (store/config.h); this is for the settings module and the
+// tests.
 QString iniRead(const QString& section, const QString& key);
+// Writes one setting where it lives: the file, or the database for the
+// shop's settings on PostgreSQL (store/config.h).
 void iniWrite(const QString& section, const QString& key, const QString& value);
 
 // Several keys written in one save of the file: after a crash the file holds
-// either all of them or none.
+// either all of them or none. The shop's settings on PostgreSQL are stored
+// in the database first, in one statement.
 struct IniEntry {
     QString section;
     QString key;

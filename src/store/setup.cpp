@@ -1,5 +1,6 @@
 #include "store/setup.h"
 #include "store/schema.h"
+#include "store/config.h"
 #include "store/barcode.h"
 #include "store/errors.h"
 #include "store/settings.h"
@@ -352,6 +353,11 @@ SetupReport setupWorkingFolder(const QString& dirPath, bool demo, const QString&
         iniWriteAllFile(f.path(QStringLiteral("Config.ini")),
                         {{QStringLiteral("basedatos"), QStringLiteral("motor"), QStringLiteral("postgresql")},
                          {QStringLiteral("basedatos"), QStringLiteral("conexion"), conninfoWithoutPassword(conninfo)}});
+        // The shop's settings that the database lacks come from the folder's
+        // file (a database in use keeps what it has).
+        bool exists = false;
+        const QByteArray settings = iniFileBytes(f.path(QStringLiteral("Config.ini")), &exists);
+        seedShopSettings(*openPostgresDatabase(conninfo), settings);
         return report;
     }
     if (!f.exists(dbRel)) {

@@ -3,8 +3,10 @@
 #include "store/location.h"
 #include "store/text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <utility>
 
 namespace trv {
@@ -62,6 +64,9 @@ using trv::DbError;
 using trv::Row;
 
 namespace {
+// The channel the tills of one database announce their changes on.
+const QString kNoticeChannel = QStringLiteral("trivanta");
+
 Tbase*& theBase()
 {
     static Tbase* b = nullptr;
@@ -88,10 +93,13 @@ Tbase::Tbase(QObject* parent) : QObject(parent)
     } catch (const trv::Error& e) {
         m_openError = e.text();
     }
+    startListening();
 }
 
 Tbase::~Tbase()
 {
+    // A change not yet announced goes out before the connection closes.
+    sendNotice();
     ReleaseStatements();
     m_engine.reset();
     if (theBase() == this)
@@ -133,7 +141,11 @@ QString Tbase::NumberedQuery(int n) const
 
 std::unique_ptr<trv::Cursor> Tbase::Read(const QString& sql, const QVariantList& params)
 {
-    return engine().query(sql, params);
+    readNotices(false);
+    std::unique_ptr<trv::Cursor> c = engine().query(sql, params);
+    if (m_engine->kind() == trv::EngineKind::PostgreSQL && c->writes())
+        noteWrite();
+    return c;
 }
 
 QList<Row> Tbase::Select(const QString& sql, const QVariantList& params)
@@ -158,7 +170,10 @@ int Tbase::Exec(const QString& sql, const QVariantList& params, StoredText text)
     ReleaseStatements();
     if (text == StoredText::Checked)
         checkStoredParams(params);
-    return engine().exec(sql, params);
+    const int changed = engine().exec(sql, params);
+    noteWrite();
+    readNotices(false);
+    return changed;
 }
 
 qint64 Tbase::LastInsertId()
@@ -191,18 +206,131 @@ void Tbase::Begin()
 {
     ReleaseStatements();
     engine().begin();
+    m_inTransaction = true;
+    m_wroteInTransaction = false;
 }
 
 void Tbase::Commit()
 {
     ReleaseStatements();
-    engine().commit();
+    trv::Engine& e = engine();
+    if (m_wroteInTransaction || m_sendDue) {
+        // Delivered with the commit, or not at all. A transaction that
+        // failed part-way refuses it; its commit then says why.
+        try {
+            e.exec(QStringLiteral("NOTIFY ") + kNoticeChannel, {});
+            m_sendDue = false;
+        } catch (const trv::Error&) {
+        }
+    }
+    m_inTransaction = false;
+    m_wroteInTransaction = false;
+    e.commit();
+    readNotices(false);
+    if (std::exchange(m_announceAfterTransaction, false))
+        announceChange();
 }
 
 void Tbase::Rollback()
 {
     ReleaseStatements();
+    m_inTransaction = false;
+    m_wroteInTransaction = false;
     engine().rollback();
+    readNotices(false);
+    if (std::exchange(m_announceAfterTransaction, false))
+        announceChange();
+}
+
+void Tbase::startListening()
+{
+    if (!m_engine || m_engine->kind() != trv::EngineKind::PostgreSQL || !QCoreApplication::instance())
+        return;
+    try {
+        m_engine->listen(kNoticeChannel);
+    } catch (const trv::Error&) {
+        // A till that cannot listen still sells; it sees the others' changes
+        // when its screens read again.
+        return;
+    }
+    watchNoticeSocket();
+}
+
+void Tbase::watchNoticeSocket()
+{
+    delete m_notices;
+    m_notices = nullptr;
+    const int socket = m_engine ? m_engine->noticeSocket() : -1;
+    if (socket < 0)
+        return;
+    m_notices = new QSocketNotifier(socket, QSocketNotifier::Read, this);
+    connect(m_notices, &QSocketNotifier::activated, this, [this] { readNotices(true); });
+}
+
+void Tbase::readNotices(bool readSocket)
+{
+    if (!m_engine || !m_notices)
+        return;
+    const int n = m_engine->takeNotices(readSocket);
+    if (n < 0) {
+        // Lost: the socket stays quiet until the connection is made again.
+        m_notices->setEnabled(false);
+        return;
+    }
+    if (!m_notices->isEnabled() || m_notices->socket() != m_engine->noticeSocket())
+        watchNoticeSocket();
+    if (n > 0)
+        announceChange();
+}
+
+void Tbase::announceChange()
+{
+    if (m_announceDue)
+        return;
+    m_announceDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_announceDue = false;
+            if (m_inTransaction) {
+                m_announceAfterTransaction = true;
+                return;
+            }
+            emit changedElsewhere();
+        },
+        Qt::QueuedConnection);
+}
+
+void Tbase::noteWrite()
+{
+    if (!m_engine || m_engine->kind() != trv::EngineKind::PostgreSQL)
+        return;
+    if (m_inTransaction) {
+        m_wroteInTransaction = true;
+        return;
+    }
+    if (m_sendDue)
+        return;
+    m_sendDue = true;
+    // Many writes in a row (an import row by row) make one notice.
+    QMetaObject::invokeMethod(this, [this] { sendNotice(); }, Qt::QueuedConnection);
+}
+
+void Tbase::sendNotice()
+{
+    if (!m_sendDue || !m_engine)
+        return;
+    if (m_inTransaction) {
+        m_wroteInTransaction = true;   // the commit announces it
+        return;
+    }
+    m_sendDue = false;
+    try {
+        m_engine->exec(QStringLiteral("NOTIFY ") + kNoticeChannel, {});
+    } catch (const trv::Error&) {
+        // A lost connection announces nothing; the others read the change
+        // when their screens read again.
+    }
 }
 
 namespace trv {

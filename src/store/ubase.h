@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+class QSocketNotifier;
+
 namespace trv {
 class Transaction;
 }
@@ -63,6 +65,13 @@ public:
     // The number of queries whose statement is still reading.
     int PendingReads() const { return int(m_readers.size()); }
 
+Q_SIGNALS:
+    // Another till (another connection to the same PostgreSQL database)
+    // stored something: a sale, an import, a change of the catalogue or of
+    // the shop's settings. Sent from the event loop, never inside one of
+    // this module's transactions; never on SQLite, which one till uses.
+    void changedElsewhere();
+
 private:
     friend class TQuery;  // holds and drops its reading statement
     friend class trv::Transaction;
@@ -77,7 +86,24 @@ private:
     void Commit();
     void Rollback();
 
+    // Notices to and from the other tills (PostgreSQL only): every write
+    // this module stores is announced, in its transaction or, outside one,
+    // once the event loop turns; the notices of the others are watched on
+    // the connection's socket and after each statement.
+    void startListening();
+    void watchNoticeSocket();
+    void readNotices(bool readSocket);
+    void announceChange();
+    void noteWrite();
+    void sendNotice();
+
     std::unique_ptr<trv::Engine> m_engine;
+    QSocketNotifier* m_notices = nullptr;
+    bool m_inTransaction = false;
+    bool m_wroteInTransaction = false;  // the transaction's commit announces it
+    bool m_sendDue = false;             // a write outside a transaction waits to be announced
+    bool m_announceDue = false;         // changedElsewhere() is on its way
+    bool m_announceAfterTransaction = false;
     trv::EngineKind m_kind = trv::EngineKind::SQLite;
     QString m_openError;
     QList<QPair<const void*, std::function<void()>>> m_readers;

@@ -229,7 +229,7 @@ private Q_SLOTS:
         const QString file = shop.path(QStringLiteral("BD/comidas.sqlite"));
         tk::PgDatabase target(server);
         const QList<CopiedTable> counts = copyShopToPostgres(file, target.conninfo);
-        QCOMPARE(counts.size(), 19);   // the shop's tables with the cash session's and the audit's
+        QCOMPARE(counts.size(), 20);   // the shop's tables with the cash session's, the audit's and the shop's settings
         for (const CopiedTable& t : counts) {
             QCOMPARE(t.target, t.source);
             QCOMPARE(t.source, shop.value(QStringLiteral("SELECT count(*) FROM %1").arg(t.table)).toLongLong());

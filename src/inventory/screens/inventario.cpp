@@ -383,6 +383,19 @@ void TFinventario::buildContent()
     on(B12, &QPushButton::clicked, this, [this] { CloseInventory(); });
     on(B13, &QPushButton::clicked, this, [this] { WriteOff(); });
     on(B14, &QPushButton::clicked, this, [this] { ShowWriteOffs(); });
+    if (Tbase* db = Tbase::instancePtr())
+        on(db, &Tbase::changedElsewhere, this, [this] { RefreshFromOtherTills(); });
+}
+
+void TFinventario::RefreshFromOtherTills()
+{
+    if (!isVisible())
+        return;   // opening the screen reads the list again
+    if (list().Active()) {
+        list().Open();
+        listSource().SetDataSet(&list());
+    }
+    updateLegend();
 }
 
 void TFinventario::PrepareOpening()

@@ -69,6 +69,9 @@ public:
     void CloseInventory();
     void WriteOff();
     void ShowWriteOffs();
+    // Another till stored something: the list shown is read again with its
+    // stock colours, and the legend with the shop's thresholds.
+    void RefreshFromOtherTills();
 
     // Controls
     QPushButton *B3, *B4, *B5, *B7;

@@ -278,6 +278,10 @@ Tpuntodeventaproductos::Tpuntodeventaproductos(QWidget* parent) : TWorkScreen(tr
     // places the order.
     m_scan->watchField(E1);
     m_scan->watchField(E3);
+
+    // What other tills on the same database store shows here at once.
+    if (Tbase* db = Tbase::instancePtr())
+        on(db, &Tbase::changedElsewhere, this, [this] { RefreshFromOtherTills(); });
 }
 
 void Tpuntodeventaproductos::focusBarcode()
@@ -337,8 +341,10 @@ void Tpuntodeventaproductos::OnWindowStateRule(Qt::WindowStates state)
 void Tpuntodeventaproductos::LoadCategoryIcons()
 {
     LV1->clear();
+    m_categoriesShown.clear();
     QStringList unreadable;
     for (const CategoryPicture& c : categoryPictures(base())) {
+        m_categoriesShown.append({c.name, c.picture});
         QString error;
         const QIcon icon = pictureIcon(QStringLiteral("imagenes\\iconos\\") + c.picture, &error);
         if (!error.isEmpty())
@@ -346,6 +352,25 @@ void Tpuntodeventaproductos::LoadCategoryIcons()
         LV1->addItem(new QListWidgetItem(icon, c.name));
     }
     reportUnreadablePictures(unreadable);
+}
+
+void Tpuntodeventaproductos::RefreshFromOtherTills()
+{
+    if (!m_reopened && LB1->count() > 0) {
+        const qint64 next = NextOrderNumber();
+        if (next != m_order.number) {
+            m_order.number = next;
+            LB1->item(0)->setText(QStringLiteral("Orden de compra Nº: ") + QString::number(next));
+        }
+    }
+    // A hidden screen reloads its pictures when it is shown again.
+    if (!isVisible())
+        return;
+    QList<QPair<QString, QString>> now;
+    for (const CategoryPicture& c : categoryPictures(base()))
+        now.append({c.name, c.picture});
+    if (now != m_categoriesShown)
+        LoadCategoryIcons();
 }
 
 // ---------------------------------------------------------------- order
@@ -357,6 +382,7 @@ qint64 Tpuntodeventaproductos::NextOrderNumber()
 
 void Tpuntodeventaproductos::ShowOrderNumber()
 {
+    m_reopened = false;
     m_order.number = NextOrderNumber();
     LB1->addItem(QStringLiteral("Orden de compra Nº: ") + QString::number(m_order.number));
 }
@@ -551,6 +577,7 @@ void Tpuntodeventaproductos::ResetOrder()
 void Tpuntodeventaproductos::LoadReopenedOrder(const trv::ReopenedOrder& reopened)
 {
     m_order = reopened.order;
+    m_reopened = true;
     LB1->clear();
     LB1->addItem(QStringLiteral("Orden de compra Nº: ") + QString::number(m_order.number));
     if (m_order.clientChosen) {

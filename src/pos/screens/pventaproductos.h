@@ -31,6 +31,10 @@ public:
     void StartSaleScreen(int tag, const QString& title);
     // Reloads the category pictures of LV1.
     void LoadCategoryIcons();
+    // Another till stored something (store's changedElsewhere): the next
+    // order number of the order in progress (not of a stored order taken
+    // back) and, when the categories changed, their pictures.
+    void RefreshFromOtherTills();
 
     // ---- the order
     void ShowOrderNumber();
@@ -128,6 +132,8 @@ private:
     void showChange();
 
     trv::Order m_order;
+    bool m_reopened = false;  // the order shown is a stored one taken back for changes
+    QList<QPair<QString, QString>> m_categoriesShown;  // name and picture of each tile of LV1
     std::optional<int> m_lastSaleChange;
     trv::ScanCatcher* m_scan = nullptr;
     trv::Totals m_totals;
