@@ -258,8 +258,12 @@ void Tbase::startListening()
 
 void Tbase::watchNoticeSocket()
 {
-    delete m_notices;
-    m_notices = nullptr;
+    if (m_notices) {
+        // It may be the one whose signal runs now.
+        m_notices->setEnabled(false);
+        m_notices->deleteLater();
+        m_notices = nullptr;
+    }
     const int socket = m_engine ? m_engine->noticeSocket() : -1;
     if (socket < 0)
         return;
