@@ -204,7 +204,9 @@ private Q_SLOTS:
         p.kill();
         p.waitForFinished();
         QVERIFY(QFile::exists(shop + QStringLiteral("/Consultas.txt")));
-        SQLite::Database db((shop + QStringLiteral("/BD/comidas.sqlite")).toStdString(), SQLite::OPEN_READONLY);
+        // The program may be stopped in the middle of its first write; a
+        // connection that may write rolls that back before reading.
+        SQLite::Database db((shop + QStringLiteral("/BD/comidas.sqlite")).toStdString(), SQLite::OPEN_READWRITE);
         QCOMPARE(db.execAndGet("SELECT count(*) FROM usuario").getInt(), 0);
         QCOMPARE(db.execAndGet("SELECT count(*) FROM producto").getInt(), 0);
     }
