@@ -1,4 +1,5 @@
 #include "store/backup.h"
+#include "store/startcheck.h"
 #include "store/config.h"
 #include "store/errors.h"
 #include "store/location.h"
@@ -287,6 +288,10 @@ QString databaseStartMessage(Tbase& db)
     QString path;
     try {
         path = resolvePath(kDatabaseFile);
+        // A folder or file that may not be written is named as such: the
+        // database in it is not damaged for that, and no restore would help.
+        if (const QString denied = databaseWriteProblem(); !denied.isEmpty())
+            return denied;
     } catch (const Error& e) {
         return e.text();
     }

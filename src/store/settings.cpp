@@ -2,7 +2,11 @@
 #include "store/errors.h"
 #include "store/paths.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace trv {
 
@@ -85,8 +89,12 @@ QByteArray iniFileBytes(const QString& path, bool* exists)
     *exists = f.exists();
     if (!*exists)
         return {};
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("No se puede leer el archivo %1: %2").arg(path, f.errorString()));
+    if (!f.open(QIODevice::ReadOnly)) {
+        // The cause in the program's words, from the system's error number.
+        const int err = ::access(QFile::encodeName(path).constData(), R_OK) != 0 ? errno : EIO;
+        throw FileError(QStringLiteral("No se puede leer el archivo %1: %2.").arg(QDir::toNativeSeparators(path),
+                                                                                    readErrorText(err)));
+    }
     return f.readAll();
 }
 
