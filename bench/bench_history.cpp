@@ -30,6 +30,7 @@
 #include "shell/screens/registry.h"
 #include "shell/screens/workscreen.h"
 #include "shell/signin.h"
+#include "store/backup.h"
 #include "store/paths.h"
 #include "store/schema.h"
 #include "store/settings.h"
@@ -422,12 +423,30 @@ int runChecks(const QString& dir, int rounds)
             result = QString::fromStdString(db.execAndGet(sql).getString());
             times.push_back(msSince(t));
         }
-        std::printf("%s	%.0f MB	%s	first %.1f ms	median %.1f ms
-", qPrintable(QFileInfo(dir).fileName()), mb, sql,
+        std::printf("%s\t%.0f MB\t%s\tfirst %.1f ms\tmedian %.1f ms\n", qPrintable(QFileInfo(dir).fileName()), mb, sql,
                     times.front(), median(times));
         std::fflush(stdout);
         if (result != QLatin1String("ok"))
             std::fprintf(stderr, "%s: %s\n", sql, qPrintable(result));
+    }
+    // What the start does: the message for the database, with the check its
+    // size calls for, and the cheap check alone.
+    setWorkDir(dir);
+    Tbase db;
+    for (const bool start : {true, false}) {
+        std::vector<double> times;
+        QString result;
+        for (int i = 0; i < rounds; ++i) {
+            QElapsedTimer t;
+            t.start();
+            result = start ? databaseStartMessage(db) : damagedPages(db, false);
+            times.push_back(msSince(t));
+        }
+        std::printf("%s\t%.0f MB\t%s\tfirst %.1f ms\tmedian %.1f ms\n", qPrintable(QFileInfo(dir).fileName()), mb,
+                    start ? "databaseStartMessage" : "last rows of each table", times.front(), median(times));
+        std::fflush(stdout);
+        if (!result.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(result));
     }
     return 0;
 }
