@@ -143,8 +143,10 @@ void say(const QString& s)
     std::fprintf(stdout, "%s\n", s.toLocal8Bit().constData());
     std::fflush(stdout);
 }
-// "--backup FILE" and "--restore FILE" on the working folder's database.
-int runBackupCommand(const QString& command, const QString& file)
+// "--backup FILE" and "--restore FILE [--forzar]" on the working folder's
+// database. A restore first prints what the backup holds beside what was
+// recorded when it was made, and refuses a changed backup unless forced.
+int runBackupCommand(const QString& command, const QString& file, bool force)
 {
     if (databaseLocation().kind == EngineKind::PostgreSQL) {
         std::fprintf(stderr, "%s\n",
@@ -161,6 +163,13 @@ int runBackupCommand(const QString& command, const QString& file)
             backupDatabase(resolvePath(kDatabaseFile), file);
             say(QStringLiteral("Respaldo hecho y revisado: %1").arg(QDir::toNativeSeparators(file)));
         } else {
+            const BackupReview review = reviewBackup(file);
+            say(backupReviewText(review));
+            if (!review.changed.isEmpty() && !force) {
+                std::fprintf(stderr, "%s\n",
+                             kMsgRestoreChanged.arg(review.changed.join(QStringLiteral(", "))).toLocal8Bit().constData());
+                return 1;
+            }
             const QString aside = restoreDatabase(file);
             {
                 // The restored database records that it was put in place.
@@ -224,6 +233,9 @@ struct CommandLine {
     QCommandLineOption restore{QStringLiteral("restore"),
                                QStringLiteral("Pone en su lugar un respaldo revisado; guarda aparte la base actual."),
                                QStringLiteral("archivo")};
+    QCommandLineOption force{QStringLiteral("forzar"),
+                             QStringLiteral("Con --restore: restaura también un respaldo cuyas cifras no coinciden con "
+                                            "las registradas al hacerlo.")};
     QCommandLineOption reprint{QStringLiteral("reprint"),
                                QStringLiteral("Imprime otra vez el tiquete de la orden N en la impresora directa de "
                                               "Preferencias (red, usb, serie o archivo)."),
@@ -233,7 +245,7 @@ struct CommandLine {
     {
         parser.setApplicationDescription(QStringLiteral("Trivanta: punto de venta para comidas rápidas"));
         parser.addOptions(
-            {help, version, setup, demo, workdir, database, copyTo, report, from, to, out, number, backup, restore, reprint});
+            {help, version, setup, demo, workdir, database, copyTo, report, from, to, out, number, backup, restore, force, reprint});
     }
 
     // Reads the arguments; what is wrong with them, in the program's words,
@@ -253,6 +265,8 @@ struct CommandLine {
         }
         if (!parser.positionalArguments().isEmpty())
             return QStringLiteral("Argumento no reconocido: %1. Vea --help.").arg(parser.positionalArguments().first());
+        if (parser.isSet(force) && !parser.isSet(restore))
+            return QStringLiteral("La opción --forzar solo sirve con --restore. Vea --help.");
         return {};
     }
 
@@ -417,7 +431,8 @@ int runProgram(int argc, char** argv)
     }
     if (parser.isSet(cl.backup) || parser.isSet(cl.restore))
         return runBackupCommand(parser.isSet(cl.backup) ? QStringLiteral("backup") : QStringLiteral("restore"),
-                                QDir(launchDir).absoluteFilePath(parser.value(parser.isSet(cl.backup) ? cl.backup : cl.restore)));
+                                QDir(launchDir).absoluteFilePath(parser.value(parser.isSet(cl.backup) ? cl.backup : cl.restore)),
+                                parser.isSet(cl.force));
     Starter::prepare(app);
     // A settings file that is missing or damaged is named before any window
     // reads it; declining to make it again ends the program untouched.
