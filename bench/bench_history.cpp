@@ -12,6 +12,7 @@
 //   bench_history --day DIR rounds          one folder; "action<TAB>ms" lines
 //   bench_history --startup DIR             start-up to the login window, ms
 //   bench_history --migrate DIR             the index step on a copy, ms
+//   bench_history --check [--data DIR]      the database checks at both sizes
 //
 // The folders are kept in DIR (default $TMPDIR/trivanta-history) and made
 // again only when missing; delete DIR to start over. Nothing is committed.
@@ -29,6 +30,7 @@
 #include "shell/screens/registry.h"
 #include "shell/screens/workscreen.h"
 #include "shell/signin.h"
+#include "store/backup.h"
 #include "store/paths.h"
 #include "store/schema.h"
 #include "store/settings.h"
@@ -400,6 +402,55 @@ int runMigrate(const QString& dir)
     return 0;
 }
 
+// The database checks the program can run, on the folder's database through
+// a connection of their own: the whole quick check, the whole integrity
+// check, and the quick check of one table. Each is timed `rounds` times and
+// the median printed with the file's size; the first round finds the pages
+// in the system's cache only as far as earlier work left them there.
+int runChecks(const QString& dir, int rounds)
+{
+    const QString path = QDir(dir).filePath(QStringLiteral("BD/comidas.sqlite"));
+    const double mb = double(QFileInfo(path).size()) / 1e6;
+    const char* checks[] = {"PRAGMA quick_check(1)", "PRAGMA quick_check(ventas)", "PRAGMA quick_check(producto_has_ventas)",
+                            "PRAGMA integrity_check(1)"};
+    for (const char* sql : checks) {
+        std::vector<double> times;
+        QString result;
+        for (int i = 0; i < rounds; ++i) {
+            SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+            QElapsedTimer t;
+            t.start();
+            result = QString::fromStdString(db.execAndGet(sql).getString());
+            times.push_back(msSince(t));
+        }
+        std::printf("%s\t%.0f MB\t%s\tfirst %.1f ms\tmedian %.1f ms\n", qPrintable(QFileInfo(dir).fileName()), mb, sql,
+                    times.front(), median(times));
+        std::fflush(stdout);
+        if (result != QLatin1String("ok"))
+            std::fprintf(stderr, "%s: %s\n", sql, qPrintable(result));
+    }
+    // What the start does: the message for the database, with the check its
+    // size calls for, and the cheap check alone.
+    setWorkDir(dir);
+    Tbase db;
+    for (const bool start : {true, false}) {
+        std::vector<double> times;
+        QString result;
+        for (int i = 0; i < rounds; ++i) {
+            QElapsedTimer t;
+            t.start();
+            result = start ? databaseStartMessage(db) : damagedPages(db, false);
+            times.push_back(msSince(t));
+        }
+        std::printf("%s\t%.0f MB\t%s\tfirst %.1f ms\tmedian %.1f ms\n", qPrintable(QFileInfo(dir).fileName()), mb,
+                    start ? "databaseStartMessage" : "last rows of each table", times.front(), median(times));
+        std::fflush(stdout);
+        if (!result.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(result));
+    }
+    return 0;
+}
+
 QList<QPair<QString, double>> parse(const QByteArray& out)
 {
     QList<QPair<QString, double>> rows;
@@ -451,6 +502,7 @@ int main(int argc, char** argv)
         data = args.at(at + 1);
         args.remove(at, 2);
     }
+    const bool checks = args.removeAll(QStringLiteral("--check")) > 0;
     const int rounds = args.size() > 1 ? std::max(1, args.at(1).toInt()) : 5;
     const int sizes[2] = {20000, 1000000};
     QString dirs[2];
@@ -473,6 +525,11 @@ int main(int argc, char** argv)
             std::printf("%s: %d schema steps\n", qPrintable(dir), steps);
     }
     std::fflush(stdout);
+    if (checks) {
+        for (const QString& dir : dirs)
+            runChecks(dir, rounds);
+        return 0;
+    }
 
     QList<QPair<QString, double>> results[2];
     for (int k = 0; k < 2; ++k) {

@@ -19,6 +19,7 @@
 #include "store/schema.h"
 #include "store/settings.h"
 #include "store/setup.h"
+#include "store/startcheck.h"
 #include "store/ubase.h"
 #include "store/version.h"
 #include "store/worklock.h"
@@ -78,6 +79,39 @@ void migrateWithProgress(Tbase& db)
 }
 
 } // namespace
+
+bool Starter::checkSettings()
+{
+    QString path;
+    try {
+        path = iniPath();
+    } catch (const Error& e) {
+        dialogs().Error(e.text());
+        return false;
+    }
+    const SettingsFault fault = settingsFault(path);
+    if (fault == SettingsFault::None)
+        return true;
+    if (fault == SettingsFault::ReadOnly) {
+        // The program can sell; what needs a save says so when it is asked.
+        dialogs().Error(settingsAccessMessage(fault, path));
+        return true;
+    }
+    if (!settingsCanBeRebuilt(fault)) {
+        dialogs().Error(settingsAccessMessage(fault, path));
+        return false;
+    }
+    if (!dialogs().Ask(settingsRebuildQuestion(fault, path)))
+        return false;
+    try {
+        const QString aside = rebuildSettings(path);
+        dialogs().Info(settingsRebuiltMessage(path, aside));
+    } catch (const Error& e) {
+        dialogs().Error(e.text());
+        return false;
+    }
+    return true;
+}
 
 void Starter::createWindows()
 {
@@ -316,9 +350,11 @@ int runProgram(int argc, char** argv)
     if (parser.isSet(cl.setup)) {
         try {
             const SetupReport r = setupWorkingFolder(parser.value(cl.setup), parser.isSet(cl.demo), databaseOverride());
+            // A new shop starts with the default settings.
+            const bool settings = writeDefaultSettingsIfMissing(parser.value(cl.setup));
             say(QStringLiteral("Carpeta de trabajo lista: %1 (%2 archivos nuevos)")
                     .arg(QDir(parser.value(cl.setup)).absolutePath())
-                    .arg(r.created.size()));
+                    .arg(r.created.size() + (settings ? 1 : 0)));
             return 0;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
@@ -331,8 +367,10 @@ int runProgram(int argc, char** argv)
         // Started from the desktop's menu: the user's own folder, prepared
         // (an empty shop) the first time.
         try {
-            if (!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("BD/comidas.sqlite"))))
+            if (!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("BD/comidas.sqlite")))) {
                 setupWorkingFolder(dir, false);
+                writeDefaultSettingsIfMissing(dir);
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
@@ -402,6 +440,10 @@ int runProgram(int argc, char** argv)
                                 QDir(launchDir).absoluteFilePath(parser.value(parser.isSet(cl.backup) ? cl.backup : cl.restore)),
                                 parser.isSet(cl.force));
     Starter::prepare(app);
+    // A settings file that is missing or damaged is named before any window
+    // reads it; declining to make it again ends the program untouched.
+    if (!Starter::checkSettings())
+        return 1;
     Starter::createWindows();
     const int rc = app.exec();
     WindowRegistry::reset();

@@ -75,6 +75,10 @@ QString openInventory(Tbase& db, const std::function<void(int, int)>& progress)
     if (readConfig().inventoryState != QLatin1String("C"))
         return kMsgAlreadyOpen;
     const QString day = today();
+    // The day's rows are stored only when the open state can be saved after
+    // them: a settings file that cannot be written stops the opening here,
+    // with its reason, before anything is stored.
+    checkCanSave(iniPath());
     const QList<Row> ingredients =
         db.Select(QStringLiteral("SELECT codingrediente, nom, cantidad FROM ingredientes ORDER BY rowid"));
     const int total = int(ingredients.size());
@@ -110,7 +114,8 @@ QString closeInventory()
     if (s != QLatin1String("A"))
         return kMsgNotEnabled;
     // The audit row goes first: like every step, its rows are stored before
-    // the settings that follow them.
+    // the settings that follow them, and only when those can be saved.
+    checkCanSave(iniPath());
     if (Tbase* db = Tbase::instancePtr(); db && db->Connected()) {
         Transaction t(*db);
         appendAudit(*db, kAuditInventoryClosed, QStringLiteral("Inventario del %1").arg(readConfig().periodDate));

@@ -1,4 +1,5 @@
 #include "store/backup.h"
+#include "store/startcheck.h"
 #include "store/config.h"
 #include "store/errors.h"
 #include "store/location.h"
@@ -357,6 +358,26 @@ QString schemaProblem(Tbase& db)
     });
 }
 
+QString damagedPages(Tbase& db, bool everyPage)
+{
+    try {
+        if (everyPage) {
+            const QString check = db.Scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+            return check == QLatin1String("ok") ? QString() : QStringLiteral("tiene páginas dañadas") + sqliteDetail(check);
+        }
+        // The names come from the database's own schema, quoted as names.
+        const QList<Row> tables = db.Select(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+        for (const Row& t : tables) {
+            const QString name = t.value(0).toString().replace(QLatin1Char('"'), QLatin1String("\"\""));
+            db.Select(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid DESC LIMIT %2").arg(name).arg(kEdgeRows));
+        }
+        return QString();
+    } catch (const DbError& e) {
+        return QStringLiteral("tiene páginas dañadas") + sqliteDetail(e.text().section(QStringLiteral("Detalle de SQLite: "), -1));
+    }
+}
+
 QString databaseStartMessage(Tbase& db)
 {
     if (db.OnPostgres()) {
@@ -379,6 +400,10 @@ QString databaseStartMessage(Tbase& db)
     QString path;
     try {
         path = resolvePath(kDatabaseFile);
+        // A folder or file that may not be written is named as such: the
+        // database in it is not damaged for that, and no restore would help.
+        if (const QString denied = databaseWriteProblem(); !denied.isEmpty())
+            return denied;
     } catch (const Error& e) {
         return e.text();
     }
@@ -391,12 +416,11 @@ QString databaseStartMessage(Tbase& db)
         try {
             problem = QFileInfo(path).size() == 0 ? QStringLiteral("está vacío") : schemaProblem(db);
             // A damaged page (of the sales, say) is found before a sale is
-            // stored into it: SQLite's quick check reads every page once.
-            if (problem.isEmpty()) {
-                const QString check = db.Scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
-                if (check != QLatin1String("ok"))
-                    problem = QStringLiteral("tiene páginas dañadas") + sqliteDetail(check);
-            }
+            // stored into it: a small database has every page read, a large
+            // one the pages where the next rows go (all of its pages are
+            // checked with the daily copy).
+            if (problem.isEmpty())
+                problem = damagedPages(db, QFileInfo(path).size() <= kFullCheckAtStart);
         } catch (const DbError& e) {
             problem = notADatabase(e.text().section(QStringLiteral("Detalle de SQLite: "), -1));
         }
@@ -614,6 +638,19 @@ void setBackupFailureNotice(std::function<void(const QString&)> notice)
     failureNotice() = std::move(notice);
 }
 
+QString damagedDatabaseWarning(const QString& problem)
+{
+    QString text = QStringLiteral("¡ATENCIÓN! LA BASE DE DATOS BD/comidas.sqlite ESTÁ DAÑADA: la revisión que sigue al "
+                                  "respaldo diario encontró que %1.\n\nNo registre más ventas: lo que se guarde en las "
+                                  "partes dañadas puede perderse. Cierre Trivanta y restaure el respaldo más reciente de "
+                                  "la carpeta Respaldos con la orden\n    trivanta --workdir \"%2\" --restore ARCHIVO")
+                       .arg(problem, QDir::toNativeSeparators(workDir()));
+    const QStringList copies = automaticBackups();
+    if (!copies.isEmpty())
+        text += QStringLiteral("\n\nEl respaldo más reciente es %1").arg(QDir::toNativeSeparators(copies.first()));
+    return text;
+}
+
 bool automaticBackup(const QString& reason)
 {
     // The data on a PostgreSQL server are copied by the server's own
@@ -624,10 +661,29 @@ bool automaticBackup(const QString& reason)
         makeAutomaticBackup(reason);
         return true;
     } catch (const std::exception& e) {
+        QString text = kMsgBackupFailed.arg(QString::fromUtf8(e.what()));
+        // The copy has every page of the database and is checked whole: when
+        // it fails, the database itself is checked, and damage is said
+        // first and loudly.
+        try {
+            const QString path = resolvePath(kDatabaseFile);
+            Connection c(path, SQLITE_OPEN_READONLY);
+            QStringList result;
+            QString problem;
+            if (!c.ok() || !c.query("PRAGMA quick_check(1)", &result))
+                problem = QStringLiteral("no se puede leer") + sqliteDetail(c.error());
+            else if (result != QStringList{QStringLiteral("ok")})
+                problem = QStringLiteral("tiene páginas dañadas") + sqliteDetail(result.value(0));
+            if (!problem.isEmpty() && !fileProblem(path).isEmpty())
+                problem.clear();
+            if (!problem.isEmpty())
+                text = damagedDatabaseWarning(problem) + QStringLiteral("\n\n") + text;
+        } catch (const Error&) {
+        }
         if (failureNotice())
-            failureNotice()(kMsgBackupFailed.arg(QString::fromUtf8(e.what())));
+            failureNotice()(text);
         else
-            std::fprintf(stderr, "%s\n", qPrintable(kMsgBackupFailed.arg(QString::fromUtf8(e.what()))));
+            std::fprintf(stderr, "%s\n", qPrintable(text));
         return false;
     }
 }

@@ -32,6 +32,19 @@ QString schemaProblem(Tbase& db);
 // database is sound. Quick: no integrity check.
 QString databaseStartMessage(Tbase& db);
 
+// Up to this size the start reads every page of the database (PRAGMA
+// quick_check): on a busy till about a second. A larger database has the
+// last rows of each table read at start (where the next rows go); every page
+// of it is checked with the daily copy (backupDatabase checks the copy).
+constexpr qint64 kFullCheckAtStart = 32LL * 1024 * 1024;
+constexpr int kEdgeRows = 64;
+// "tiene páginas dañadas (SQLite: ...)" when the check finds damage, empty
+// otherwise: every page with `everyPage`, else the last rows of each table.
+QString damagedPages(Tbase& db, bool everyPage);
+// The loud message of a database found damaged after the daily copy:
+// "¡ATENCIÓN! LA BASE DE DATOS ... ESTÁ DAÑADA: ..." with what to do.
+QString damagedDatabaseWarning(const QString& problem);
+
 // Copies the database `source` into the new file `target` with SQLite's
 // online backup, checks the copy with PRAGMA integrity_check and leaves it in
 // rollback-journal mode, so that the one file is the whole copy. The copy
@@ -93,8 +106,9 @@ QStringList automaticBackups();
 QString makeAutomaticBackup(const QString& reason);
 
 // The same, never throwing: a failure is told to the backup notice (the
-// program shows it on screen) with kMsgBackupFailed. Returns whether a copy
-// was made.
+// program shows it on screen) with kMsgBackupFailed, after the warning of
+// damagedDatabaseWarning() when the database itself fails its quick check.
+// Returns whether a copy was made.
 bool automaticBackup(const QString& reason);
 void setBackupFailureNotice(std::function<void(const QString&)> notice);
 inline const QString kMsgBackupFailed = QStringLiteral(

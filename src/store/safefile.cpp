@@ -76,10 +76,40 @@ QString systemErrorText(int err)
     }
 }
 
-QString fileWriteFailure(const QString& path, int err)
+QString readErrorText(int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no hay permiso para leerlo");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("no existe");
+    case EISDIR:
+        return QStringLiteral("ese nombre es una carpeta");
+    case EIO:
+        return QStringLiteral("error de lectura o escritura en el disco");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("hay demasiados archivos abiertos");
+    default:
+        return QStringLiteral("error del sistema número %1").arg(err);
+    }
+}
+
+namespace {
+
+QString writeFailure(const QString& path, const QString& cause)
 {
     return QStringLiteral("No se pudo guardar el archivo \"%1\": %2. El archivo anterior se conserva sin cambios.")
-        .arg(shown(path), systemErrorText(err));
+        .arg(shown(path), cause);
+}
+
+} // namespace
+
+QString fileWriteFailure(const QString& path, int err)
+{
+    return writeFailure(path, systemErrorText(err));
 }
 
 // ---------------------------------------------------------------- PendingFile
@@ -92,7 +122,12 @@ PendingFile::PendingFile(const QString& target, unsigned newMode, bool forceMode
         fail(EISDIR);
     struct stat st {};
     const QByteArray targetName = QFile::encodeName(m_target);
-    m_mode = (!forceMode && ::stat(targetName.constData(), &st) == 0) ? unsigned(st.st_mode & 07777) : newMode;
+    const bool exists = ::stat(targetName.constData(), &st) == 0;
+    m_mode = (!forceMode && exists) ? unsigned(st.st_mode & 07777) : newMode;
+    // A file that may not be written is not replaced behind its owner's back
+    // (the folder may allow the rename all the same).
+    if (exists && ::access(targetName.constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM))
+        fail(errno, true);
     if (const int e = injected(m_target, WriteStage::Create))
         fail(e);
     QByteArray templ = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + kTempMark
@@ -111,7 +146,7 @@ PendingFile::~PendingFile()
         ::unlink(QFile::encodeName(m_temp).constData());
 }
 
-void PendingFile::fail(int err)
+void PendingFile::fail(int err, bool targetItself)
 {
     if (m_fd >= 0) {
         ::close(m_fd);
@@ -121,6 +156,9 @@ void PendingFile::fail(int err)
         ::unlink(QFile::encodeName(m_temp).constData());
         m_temp.clear();
     }
+    if (targetItself)
+        throw FileError(writeFailure(m_target, QStringLiteral("el archivo es de solo lectura y Trivanta necesita "
+                                                              "permiso para escribir en él")));
     throw FileError(fileWriteFailure(m_target, err));
 }
 
@@ -205,6 +243,11 @@ void PendingFile::renameInPlace()
         if (rc != 0 && e != EINVAL && e != EROFS)
             throw FileError(fileWriteFailure(m_target, e));
     }
+}
+
+void checkCanSave(const QString& path)
+{
+    PendingFile probe(path);
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes, unsigned newMode, bool forceMode)

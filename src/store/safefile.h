@@ -43,7 +43,7 @@ public:
     void renameInPlace();
 
 private:
-    [[noreturn]] void fail(int err);
+    [[noreturn]] void fail(int err, bool targetItself = false);
     QString m_target;
     QString m_temp;
     int m_fd = -1;
@@ -53,11 +53,20 @@ private:
     bool m_kept = false;
 };
 
+// Throws the FileError that a save of `path` would end with now for want of
+// permission (a folder or a file that cannot be written, a read-only disk):
+// a temporary file is made next to it and removed. Nothing else changes. A
+// step that stores rows and then saves a file asks this first, so that it
+// stores nothing when the file cannot be saved.
+void checkCanSave(const QString& path);
+
 // The text a failed write shows: "No se pudo guardar el archivo "X": <cause>.
 // El archivo anterior se conserva sin cambios."
 QString fileWriteFailure(const QString& path, int err);
 // The cause alone for a system error number: "el disco está lleno", ...
 QString systemErrorText(int err);
+// The same when reading a file: "no hay permiso para leerlo", ...
+QString readErrorText(int err);
 
 // Names of temporary files of the writer (and of older saves) in a folder,
 // left by a cut save; removeLeftoverTempFiles deletes them and returns their

@@ -4,7 +4,11 @@
 #include "store/paths.h"
 #include "store/ubase.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace trv {
 
@@ -87,8 +91,12 @@ QByteArray iniFileBytes(const QString& path, bool* exists)
     *exists = f.exists();
     if (!*exists)
         return {};
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("No se puede leer el archivo %1: %2").arg(path, f.errorString()));
+    if (!f.open(QIODevice::ReadOnly)) {
+        // The cause in the program's words, from the system's error number.
+        const int err = ::access(QFile::encodeName(path).constData(), R_OK) != 0 ? errno : EIO;
+        throw FileError(QStringLiteral("No se puede leer el archivo %1: %2.").arg(QDir::toNativeSeparators(path),
+                                                                                    readErrorText(err)));
+    }
     return f.readAll();
 }
 

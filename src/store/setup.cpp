@@ -232,9 +232,9 @@ void exec(SQLite::Database& db, const QString& sql, const QVariantList& params)
     st.exec();
 }
 
-const char* kDemoConfig =
-    "[tooltip]\n"
-    "Activo=NO\n"
+// The settings of a new shop; the demo adds the first-steps tutorial before
+// them.
+const char* kDefaultConfig =
     "[general]\n"
     "imagen=reporte.png\n"
     "cliente=SI\n"
@@ -259,7 +259,17 @@ const char* kDemoConfig =
     "[alerta]\n"
     "max=5\n";
 
+QByteArray demoConfig()
+{
+    return QByteArray("[tooltip]\nActivo=NO\n") + kDefaultConfig;
+}
+
 } // namespace
+
+QByteArray defaultSettings()
+{
+    return QByteArray(kDefaultConfig);
+}
 
 bool postgresHasTables(Engine& db, const QString& conninfo)
 {
@@ -347,7 +357,7 @@ SetupReport setupWorkingFolder(const QString& dirPath, bool demo, const QString&
     if (!conninfo.isEmpty()) {
         report.databaseCreated = setupPostgresDatabase(conninfo, demo);
         if (demo)
-            f.write(QStringLiteral("Config.ini"), QByteArray(kDemoConfig));
+            f.write(QStringLiteral("Config.ini"), demoConfig());
         // The folder's till works on that database from now on; a password
         // stays out of the file (libpq's password file keeps it).
         iniWriteAllFile(f.path(QStringLiteral("Config.ini")),
@@ -391,7 +401,7 @@ SetupReport setupWorkingFolder(const QString& dirPath, bool demo, const QString&
         report.databaseCreated = true;
     }
     if (demo)
-        f.write(QStringLiteral("Config.ini"), QByteArray(kDemoConfig));
+        f.write(QStringLiteral("Config.ini"), demoConfig());
     return report;
 }
 

@@ -3,6 +3,7 @@
 // table, the query catalogue, icons, receipt files, help documents and Spanish
 // texts. Nothing that already exists is overwritten. The demo adds a small
 // menu, ingredients, recipes, clients and a settings file.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,10 @@ bool postgresHasTables(Engine& db, const QString& conninfo);
 // The tables, indexes and counters of a new database, at the latest
 // version, inside the caller's transaction.
 void createPostgresTables(Engine& db);
+
+// The bytes of the settings file "Config.ini" of a new shop: the default
+// values of the preferences, the inventory closed.
+QByteArray defaultSettings();
 
 // Registers the resources that the library carries (install files, icons).
 void initResources();

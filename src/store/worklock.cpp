@@ -1,4 +1,5 @@
 #include "store/worklock.h"
+#include "store/startcheck.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -32,8 +33,10 @@ WorkFolderLock::WorkFolderLock(const QString& folder)
         break;
     }
     case QLockFile::PermissionError:
-        m_refusal = QStringLiteral("No se puede abrir la carpeta de trabajo %1: no hay permiso para escribir en ella.")
-                        .arg(shown);
+        m_refusal = workFolderWriteProblem(folder);
+        if (m_refusal.isEmpty())
+            m_refusal = QStringLiteral("No se puede abrir la carpeta de trabajo %1: no hay permiso para escribir en ella.")
+                            .arg(shown);
         break;
     default:
         m_refusal = QStringLiteral("No se puede abrir la carpeta de trabajo %1: no se pudo crear el archivo %2.")

@@ -187,6 +187,38 @@ private Q_SLOTS:
         QCOMPARE(tk::child<QLabel>(win<TFacerca>(), "Label1")->text(), QStringLiteral("Versión ") + version);
     }
 
+    // A folder prepared from the command line starts with the default
+    // settings; preparing it again keeps the settings as they were changed.
+    void setupWritesTheDefaultSettings()
+    {
+        QTemporaryDir dir;
+        const QString shop = dir.path() + QStringLiteral("/tienda");
+        auto setup = [&shop] {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            p.setProcessEnvironment(env);
+            p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../trivanta"), {QStringLiteral("--setup"), shop});
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(p.exitCode(), 0);
+            QCOMPARE(p.readAllStandardError(), QByteArray());
+        };
+        setup();
+        QFile ini(shop + QStringLiteral("/Config.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), defaultSettings());
+        ini.close();
+        iniWriteFile(ini.fileName(), QStringLiteral("general"), QStringLiteral("cliente"), QStringLiteral("NO"));
+        const QByteArray changed = [&ini] {
+            QFile f(ini.fileName());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        setup();
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), changed);
+        QVERIFY(changed.contains("cliente=NO\n"));
+    }
+
     // Started from the desktop's menu, without --workdir: the user's data
     // folder is prepared as a new, empty shop.
     void firstStartPreparesTheUsersFolder()
@@ -201,9 +233,14 @@ private Q_SLOTS:
         p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../trivanta"), QStringList{});
         const QString shop = home.path() + QStringLiteral("/Trivanta");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shop + QStringLiteral("/BD/comidas.sqlite")), 60000);
+        // The new shop's settings, so that nothing is asked about them.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shop + QStringLiteral("/Config.ini")), 60000);
         p.kill();
         p.waitForFinished();
         QVERIFY(QFile::exists(shop + QStringLiteral("/Consultas.txt")));
+        QFile ini(shop + QStringLiteral("/Config.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), defaultSettings());
         // The program may be stopped in the middle of its first write; a
         // connection that may write rolls that back before reading.
         SQLite::Database db((shop + QStringLiteral("/BD/comidas.sqlite")).toStdString(), SQLite::OPEN_READWRITE);

@@ -9,9 +9,13 @@
 #include "inventory/period.h"
 #include "pos/placeorder.h"
 #include "shell/screens/guard.h"
+#include "store/backup.h"
+#include "store/startcheck.h"
 #include "store/text.h"
 
 #include <QLineEdit>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace trv;
 
@@ -41,6 +45,49 @@ SaleRecord oneBurger()
     p.paid = 8500;
     return saleRecord(o, p, "1", QDateTime(QDate::currentDate(), QTime(12, 0)), readConfig());
 }
+
+// Gives a file or folder the mode `mode` for the life of the object, then
+// its own again.
+class Mode {
+public:
+    Mode(const QString& path, mode_t mode) : m_path(QFile::encodeName(path))
+    {
+        struct stat st {};
+        ::stat(m_path.constData(), &st);
+        m_old = st.st_mode & 07777;
+        ::chmod(m_path.constData(), mode);
+    }
+    ~Mode() { ::chmod(m_path.constData(), m_old); }
+    Mode(const Mode&) = delete;
+    Mode& operator=(const Mode&) = delete;
+
+    // Whether this process may still do `what` (W_OK, R_OK) there: the
+    // superuser may, whatever the mode says.
+    bool stillMay(int what) const { return ::access(m_path.constData(), what) == 0; }
+
+private:
+    QByteArray m_path;
+    mode_t m_old = 0;
+};
+
+#define SKIP_UNLESS_MODE_HOLDS(mode, what)                                                                   \
+    if ((mode).stillMay(what))                                                                                \
+    QSKIP("This user writes and reads whatever the file mode says (the superuser): chmod cannot make the fault")
+
+QStringList folderEntries(const QString& path)
+{
+    QStringList out = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    out.removeAll(QStringLiteral("BD"));
+    return out;
+}
+
+const QString kAskDamaged = QStringLiteral(
+    "El archivo de ajustes %1 está dañado: %2. Sin sus ajustes Trivanta no conoce el estado del inventario ni la "
+    "numeración de las órdenes, y no puede vender.\n\n¿Desea crearlo de nuevo con los valores por defecto? El "
+    "archivo dañado se guardará aparte como %3. Si responde No, Trivanta se cierra sin cambiar nada.");
+const QString kRebuilt = QStringLiteral(
+    "El archivo de ajustes %1 se creó con los valores por defecto; el inventario queda cerrado.%2 Revise los ajustes "
+    "en Preferencias.");
 
 } // namespace
 
@@ -307,6 +354,232 @@ private Q_SLOTS:
         QFETCH(QString, text);
         const QString sqlite = text.section("Detalle de SQLite: ", 1);
         QCOMPARE(databaseErrorText(code, sqlite), text);
+    }
+    // ---- start-up names each fault
+
+    // A folder or file the program may not write to is named as such, never
+    // as a damaged database with a restore to make.
+    void readOnlyPlacesAreNamedAtStart_data()
+    {
+        QTest::addColumn<QString>("place");   // in the working folder; empty: the folder itself
+        QTest::addColumn<QString>("message");
+        QTest::newRow("working folder")
+            << QString() << "Trivanta no tiene permiso para escribir en la carpeta de trabajo %1 y lo necesita para "
+                            "guardar allí los ajustes, los respaldos y los archivos que produce. Dé permiso de "
+                            "escritura a esa carpeta y abra Trivanta de nuevo.";
+        QTest::newRow("BD folder")
+            << "BD" << "Trivanta no tiene permiso para escribir en la carpeta %1 y lo necesita para guardar las ventas "
+                       "en la base de datos. Dé permiso de escritura a esa carpeta y abra Trivanta de nuevo.";
+        QTest::newRow("database file")
+            << "BD/comidas.sqlite" << "Trivanta no tiene permiso para escribir en el archivo de la base de datos %1 y "
+                                      "lo necesita para guardar las ventas. Dé permiso de escritura a ese archivo y "
+                                      "abra Trivanta de nuevo.";
+    }
+    void readOnlyPlacesAreNamedAtStart()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, message);
+        tk::Fixture fx(false, false);
+        const QString target = place.isEmpty() ? fx.dir.path() : fx.path(place);
+        const QStringList before = folderEntries(fx.dir.path());
+        Mode readOnly(target, QFileInfo(target).isDir() ? 0555 : 0444);
+        SKIP_UNLESS_MODE_HOLDS(readOnly, W_OK);
+        Starter::createWindows();
+        QCOMPARE(fx.dialogs.texts(), QStringList{message.arg(target)});
+        QCOMPARE(folderEntries(fx.dir.path()), before);
+    }
+
+    // A settings file that may not be written is named at start, and the
+    // program goes on; a step that must save it stores nothing and says why.
+    void readOnlySettingsStoreNothing()
+    {
+        tk::Fixture fx(true);
+        const QString ini = fx.path("Config.ini");
+        const QString refusal = QStringLiteral("No se pudo guardar el archivo \"%1\": el archivo es de solo lectura y "
+                                               "Trivanta necesita permiso para escribir en él. El archivo anterior se "
+                                               "conserva sin cambios.")
+                                    .arg(ini);
+        auto refused = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const Error& e) {
+                return e.text();
+            }
+            return QString("done");
+        };
+        const QString audits = fx.value("SELECT count(*) FROM auditoria");
+        {
+            const QByteArray settings = fx.fileBytes("Config.ini");
+            Mode readOnly(ini, 0444);
+            SKIP_UNLESS_MODE_HOLDS(readOnly, W_OK);
+            QVERIFY(Starter::checkSettings());
+            QCOMPARE(fx.dialogs.texts(),
+                     QStringList{QStringLiteral(
+                                     "Trivanta no tiene permiso para escribir en el archivo de ajustes %1 y lo necesita "
+                                     "para guardar el estado del inventario y las preferencias. Dé permiso de escritura "
+                                     "a ese archivo; mientras tanto no se puede abrir ni cerrar el inventario ni guardar "
+                                     "las preferencias.")
+                                     .arg(ini)});
+            // Opening: no day's rows without the open state.
+            QCOMPARE(refused([&] { openInventory(fx.db()); }), refusal);
+            QCOMPARE(fx.value("SELECT count(*) FROM gastos"), QString("0"));
+            QCOMPARE(fx.value("SELECT count(*) FROM auditoria"), audits);
+            QCOMPARE(fx.fileBytes("Config.ini"), settings);
+        }
+        QCOMPARE(openInventory(fx.db()), kMsgOpened);
+        const QString rows = fx.value("SELECT count(*) FROM gastos");
+        const QString opened = fx.value("SELECT count(*) FROM auditoria");
+        {
+            const QByteArray settings = fx.fileBytes("Config.ini");
+            Mode readOnly(ini, 0444);
+            // Closing: no record of a close that did not happen.
+            QCOMPARE(refused([] { closeInventory(); }), refusal);
+            QCOMPARE(fx.value("SELECT count(*) FROM auditoria"), opened);
+            QCOMPARE(fx.value("SELECT count(*) FROM gastos"), rows);
+            QCOMPARE(fx.fileBytes("Config.ini"), settings);
+        }
+        QVERIFY(!QDir(fx.path("Respaldos")).exists() || QDir(fx.path("Respaldos")).isEmpty());
+        QCOMPARE(folderEntries(fx.dir.path()).filter(".trvtmp-"), QStringList());
+    }
+
+    // A settings file that cannot be read as settings is offered to be made
+    // again with the default values; the damaged one is kept aside byte for
+    // byte. Declined, the program ends and nothing changes.
+    void damagedSettingsAreOfferedAgain_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("accept");
+        const QByteArray binary("SQLite format 3\0\x10\x00\x01\x01\xff\xfe[general]\ncliente=SI\n", 42);
+        const QString vacio = QStringLiteral("está vacío");
+        const QString texto = QStringLiteral("no es un archivo de texto");
+        const QString claves = QStringLiteral("no tiene ningún ajuste (ninguna línea clave=valor bajo una [sección])");
+        for (const bool accept : {true, false}) {
+            const char* a = accept ? "accepted" : "declined";
+            QTest::addRow("empty, %s", a) << QByteArray() << vacio << accept;
+            QTest::addRow("blanks, %s", a) << QByteArray(" \r\n\t\n") << vacio << accept;
+            QTest::addRow("binary, %s", a) << binary << texto << accept;
+            QTest::addRow("keyless, %s", a) << QByteArray("Ajustes de la caja\n[general]\n\n") << claves << accept;
+            QTest::addRow("keys outside sections, %s", a) << QByteArray("cliente=SI\nimpresion=NO\n") << claves << accept;
+        }
+    }
+    void damagedSettingsAreOfferedAgain()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, what);
+        QFETCH(bool, accept);
+        tk::Fixture fx(false, false);
+        const QString ini = fx.path("Config.ini");
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const QStringList before = folderEntries(fx.dir.path());
+        fx.dialogs.answer(accept);
+        QCOMPARE(Starter::checkSettings(), accept);
+        QCOMPARE(fx.dialogs.texts("ask"), QStringList{kAskDamaged.arg(ini, what, QStringLiteral("Config.ini.dañado"))});
+        if (!accept) {
+            QCOMPARE(fx.dialogs.texts().size(), 1);
+            QCOMPARE(folderEntries(fx.dir.path()), before);
+            QCOMPARE(fx.fileBytes("Config.ini"), bytes);
+            return;
+        }
+        const QString aside = fx.path("Config.ini.dañado");
+        QCOMPARE(fx.dialogs.texts("info"),
+                 QStringList{kRebuilt.arg(ini, QStringLiteral(" El archivo dañado quedó guardado como %1.").arg(aside))});
+        QCOMPARE(fx.dialogs.texts("error"), QStringList());
+        QCOMPARE(fx.fileBytes("Config.ini"), defaultSettings());
+        QCOMPARE(fx.fileBytes("Config.ini.dañado"), bytes);
+        // The rebuilt file reads as a new shop's.
+        const Config c = readConfig();
+        QCOMPARE(c.inventoryState, QString("C"));
+        QCOMPARE(c.start, QString("1"));
+        QCOMPARE(c.end, QString("10000"));
+        QCOMPARE(c.regime, QString("COMUN"));
+        // Start-up cleans leftovers; the copy kept aside is none of them.
+        removeLeftoverTempFiles(fx.dir.path());
+        QStringList expected = before;
+        expected << QStringLiteral("Config.ini.dañado");
+        QStringList after = folderEntries(fx.dir.path());
+        expected.sort();
+        after.sort();
+        QCOMPARE(after, expected);
+    }
+
+    // A missing settings file is offered to be made; a copy kept aside
+    // earlier is never overwritten.
+    void missingSettingsAndEarlierCopies()
+    {
+        tk::Fixture fx(false, false);
+        const QString ini = fx.path("Config.ini");
+        const QString ask = QStringLiteral(
+            "No se encuentra el archivo de ajustes %1. Sin sus ajustes Trivanta no conoce el estado del inventario ni la "
+            "numeración de las órdenes, y no puede vender.\n\n¿Desea crearlo con los valores por defecto? Si responde "
+            "No, Trivanta se cierra sin cambiar nada.")
+                                .arg(ini);
+        const QStringList before = folderEntries(fx.dir.path());
+        fx.dialogs.answer(false);
+        QVERIFY(!Starter::checkSettings());
+        QCOMPARE(fx.dialogs.texts(), QStringList{ask});
+        QCOMPARE(folderEntries(fx.dir.path()), before);
+
+        fx.dialogs.clear();
+        fx.dialogs.answer(true);
+        QVERIFY(Starter::checkSettings());
+        QCOMPARE(fx.dialogs.texts(), QStringList({ask, kRebuilt.arg(ini, QString())}));
+        QCOMPARE(fx.fileBytes("Config.ini"), defaultSettings());
+
+        // Sound now: nothing is asked.
+        fx.dialogs.clear();
+        QVERIFY(Starter::checkSettings());
+        QCOMPARE(fx.dialogs.texts(), QStringList());
+
+        // Damaged twice: the second copy takes the next free name.
+        for (const QByteArray& damaged : {QByteArray("uno"), QByteArray("dos"), QByteArray()}) {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(damaged);
+            f.close();
+            fx.dialogs.clear();
+            fx.dialogs.answer(true);
+            QVERIFY(Starter::checkSettings());
+        }
+        QCOMPARE(fx.fileBytes("Config.ini.dañado"), QByteArray("uno"));
+        QCOMPARE(fx.fileBytes("Config.ini.dañado.2"), QByteArray("dos"));
+        QCOMPARE(fx.fileBytes("Config.ini.dañado.3"), QByteArray());
+        QVERIFY(QFileInfo::exists(fx.path("Config.ini.dañado.3")));
+        QCOMPARE(fx.dialogs.texts("ask"),
+                 QStringList{kAskDamaged.arg(ini, QStringLiteral("está vacío"), QStringLiteral("Config.ini.dañado.3"))});
+    }
+
+    // A settings file that cannot be read is named and the program ends.
+    void unreadableSettingsEndTheStart()
+    {
+        tk::Fixture fx(true, false);
+        const QString ini = fx.path("Config.ini");
+        const QByteArray settings = fx.fileBytes("Config.ini");
+        const QStringList before = folderEntries(fx.dir.path());
+        {
+            Mode unreadable(ini, 0);
+            SKIP_UNLESS_MODE_HOLDS(unreadable, R_OK);
+            QVERIFY(!Starter::checkSettings());
+            QCOMPARE(fx.dialogs.texts(),
+                     QStringList{QStringLiteral("Trivanta no puede leer el archivo de ajustes %1: no tiene permiso para "
+                                                "leerlo. Dé permiso de lectura y escritura a ese archivo y abra "
+                                                "Trivanta de nuevo.")
+                                     .arg(ini)});
+            // What reads the settings says so in Spanish too.
+            QString error;
+            try {
+                readConfig();
+            } catch (const Error& e) {
+                error = e.text();
+            }
+            QCOMPARE(error, QStringLiteral("No se puede leer el archivo %1: no hay permiso para leerlo.").arg(ini));
+        }
+        QCOMPARE(fx.fileBytes("Config.ini"), settings);
+        QCOMPARE(folderEntries(fx.dir.path()), before);
     }
 };
 

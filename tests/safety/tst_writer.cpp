@@ -67,6 +67,24 @@ QString failure(const QString& path, const QString& cause)
 
 const QString kFull = QStringLiteral("el disco está lleno");
 
+// Stores 400 sales and writes over the last page of the database file, a
+// leaf of the sales filled last.
+void damageTheLastSalesPage(tk::Folder& fx)
+{
+    QString sql = "BEGIN;";
+    for (int i = 1; i <= 400; ++i)
+        sql += QStringLiteral("INSERT INTO ventas (cod, usuario_idusuario, fecha, hora, total) VALUES (%1, 1, "
+                              "'2026-12-14', '10:00:00', 1000);").arg(i);
+    fx.exec(sql + "COMMIT;");
+    const int page = fx.value("PRAGMA page_size").toInt();
+    const int root = int(QFileInfo(fx.path("BD/comidas.sqlite")).size() / page);
+    QVERIFY(!QFileInfo::exists(fx.path("BD/comidas.sqlite-wal")) || QFileInfo(fx.path("BD/comidas.sqlite-wal")).size() == 0);
+    QFile db(fx.path("BD/comidas.sqlite"));
+    QVERIFY(db.open(QIODevice::ReadWrite));
+    QVERIFY(db.seek(qint64(root - 1) * page));
+    db.write(QByteArray(page, '\xff'));
+}
+
 // A report of three cells for the CSV writer.
 class SmallTable : public TableSource {
 public:
@@ -302,27 +320,54 @@ private Q_SLOTS:
     void damagedSalesAreFoundAtStart()
     {
         tk::Folder fx(false, false);
-        QString sql = "BEGIN;";
-        for (int i = 1; i <= 400; ++i)
-            sql += QStringLiteral("INSERT INTO ventas (cod, usuario_idusuario, fecha, hora, total) VALUES (%1, 1, "
-                                  "'2026-12-14', '10:00:00', 1000);").arg(i);
-        fx.exec(sql + "COMMIT;");
-        const int page = fx.value("PRAGMA page_size").toInt();
-        // The last page: a leaf of the sales, filled last.
-        const int root = int(QFileInfo(fx.path("BD/comidas.sqlite")).size() / page);
-        QVERIFY(!QFileInfo::exists(fx.path("BD/comidas.sqlite-wal")) || QFileInfo(fx.path("BD/comidas.sqlite-wal")).size() == 0);
-        {
-            QFile db(fx.path("BD/comidas.sqlite"));
-            QVERIFY(db.open(QIODevice::ReadWrite));
-            QVERIFY(db.seek(qint64(root - 1) * page));
-            db.write(QByteArray(page, '\xff'));
-        }
+        damageTheLastSalesPage(fx);
+        if (QTest::currentTestFailed())
+            return;
         new Tbase(qApp);
         const QString message = databaseStartMessage(base());
         QVERIFY2(message.startsWith(QStringLiteral("La base de datos BD/comidas.sqlite no se puede usar: el archivo %1 ")
                                         .arg(fx.path("BD/comidas.sqlite"))),
                  qPrintable(message));
         QVERIFY2(message.contains("tiene páginas dañadas (SQLite: "), qPrintable(message));
+    }
+
+    // The check at start of a large database reads the pages where the next
+    // rows go; the daily copy checks every page, and damage found then is
+    // said first and loudly.
+    void damageIsFoundByEachCheck()
+    {
+        tk::Folder fx(false, false);
+        {
+            new Tbase(qApp);
+            QCOMPARE(damagedPages(base(), true), QString());
+            QCOMPARE(damagedPages(base(), false), QString());
+            delete Tbase::instancePtr();
+        }
+        damageTheLastSalesPage(fx);
+        if (QTest::currentTestFailed())
+            return;
+        new Tbase(qApp);
+        const QString damaged = QStringLiteral("tiene páginas dañadas (SQLite: ");
+        QVERIFY2(damagedPages(base(), true).startsWith(damaged), qPrintable(damagedPages(base(), true)));
+        QVERIFY2(damagedPages(base(), false).startsWith(damaged), qPrintable(damagedPages(base(), false)));
+
+        QStringList notices;
+        setBackupFailureNotice([&notices](const QString& text) { notices << text; });
+        const bool made = automaticBackup(kBackupAtClose);
+        setBackupFailureNotice(nullptr);
+        QVERIFY(!made);
+        QCOMPARE(notices.size(), 1);
+        const QString warning = QStringLiteral(
+            "¡ATENCIÓN! LA BASE DE DATOS BD/comidas.sqlite ESTÁ DAÑADA: la revisión que sigue al respaldo diario "
+            "encontró que tiene páginas dañadas (SQLite: ");
+        QVERIFY2(notices.first().startsWith(warning), qPrintable(notices.first()));
+        QVERIFY2(notices.first().contains(QStringLiteral(
+                     ").\n\nNo registre más ventas: lo que se guarde en las partes dañadas puede perderse. Cierre "
+                     "Trivanta y restaure el respaldo más reciente de la carpeta Respaldos con la orden\n    trivanta "
+                     "--workdir \"%1\" --restore ARCHIVO\n\nNO SE PUDO HACER EL RESPALDO AUTOMÁTICO DE LA BASE DE DATOS")
+                                                  .arg(fx.dir.path())),
+                 qPrintable(notices.first()));
+        QCOMPARE(QDir(fx.path("Respaldos")).entryList(QDir::Files), QStringList());
     }
 
     // One program per working folder: a second one is refused with the
