@@ -466,8 +466,9 @@ QList<ExchangeField> namedPieces(const QList<ExchangeField>& pieces, const QStri
 
 void setCounter(Tbase& db, qint64 value)
 {
-    if (db.Exec(QStringLiteral("UPDATE consecutivo SET idconsecutivo = ?"), {value}) == 0)
-        db.Exec(QStringLiteral("INSERT INTO consecutivo VALUES (?)"), {value});
+    // The counter's one row, made here when no till made it yet.
+    if (db.Exec(QStringLiteral("INSERT INTO consecutivo (idconsecutivo) VALUES (?) ON CONFLICT DO NOTHING"), {value}) == 0)
+        db.Exec(QStringLiteral("UPDATE consecutivo SET idconsecutivo = ?"), {value});
 }
 
 // After sales were imported: the next order number must be past every stored

@@ -103,8 +103,15 @@ private Q_SLOTS:
         QStringList sql;
         for (const char* t : {"usuario", "cliente", "categoria", "producto", "ingredientes", "producto_has_ingredientes",
                               "ventas", "producto_has_ventas", "productotemp", "proingtemp", "consecutivo", "gastos",
-                              "debajas", "sqlite_sequence"})
+                              "debajas"}) {
             sql << QStringLiteral("DELETE FROM %1;").arg(QLatin1String(t));
+            // The keys start again, as the first time (on a server, from
+            // the table's sequence).
+            if (m_fx->pg)
+                sql << QStringLiteral("ALTER SEQUENCE %1_rowid RESTART;").arg(QLatin1String(t));
+        }
+        if (!m_fx->pg)
+            sql << QStringLiteral("DELETE FROM sqlite_sequence;");
         m_fx->exec(QStringLiteral("BEGIN;") + sql.join(QString()) + QStringLiteral("COMMIT;"));
         QDir().mkpath(m_fx->path(QStringLiteral("Exportar")));
     }

@@ -25,10 +25,17 @@ QList<QStringList> cells(const PrintGrid& g)
 // and total 100 n, on one day in ten.
 void addManyOrders(tk::Folder& fx)
 {
-    fx.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                           "INSERT INTO ventas (cod, cliente_cedula, fecha, hora, total) "
-                           "SELECT 2 * i, 'C' || i, date('2020-01-01', '+' || (i / 10) || ' days'), '12:00:00', 200 * i "
-                           "FROM n WHERE 2 * i NOT BETWEEN 1001 AND 1101"));
+    QStringList rows;
+    for (int i = 1; i <= 1000; ++i) {
+        if (2 * i >= 1001 && 2 * i <= 1101)
+            continue;
+        rows << QStringLiteral("(%1, 'C%2', '%3', '12:00:00', %4)")
+                    .arg(2 * i)
+                    .arg(i)
+                    .arg(QDate(2020, 1, 1).addDays(i / 10).toString(Qt::ISODate))
+                    .arg(200 * i);
+    }
+    fx.exec(QStringLiteral("INSERT INTO ventas (cod, cliente_cedula, fecha, hora, total) VALUES ") + rows.join(QLatin1Char(',')));
 }
 
 QList<qint64> everyOrder()
