@@ -73,6 +73,13 @@ inline bool foldersOnPostgres()
     return qEnvironmentVariable("TRV_TEST_ENGINE") == QLatin1String("postgresql");
 }
 
+// Opens a case that checks something of SQLite's own (its types, its
+// triggers, its functions in the test's statements): skipped, saying why,
+// when the folders are on the server.
+#define TK_SQLITE_ONLY(why)                                                                                         \
+    if (tk::foldersOnPostgres())                                                                                    \
+    QSKIP("Solo con SQLite: " why)
+
 // An empty database on the server, dropped at the end.
 class PgDatabase {
 public:

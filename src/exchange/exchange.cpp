@@ -307,9 +307,12 @@ QVariant exchangeValue(const ExchangeField& field, QChar kind, const QString& co
 
 namespace {
 
+// A table or column name quoted, in small letters: the tables were made
+// with unquoted names, which PostgreSQL keeps in small letters (SQLite
+// ignores letter case in names either way).
 QString quotedName(const QString& ident)
 {
-    QString q = ident;
+    QString q = ident.toLower();
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
 }

@@ -219,7 +219,7 @@ ReportPtr menuCardReport(Tbase& db)
     return simpleDocument(db, std::move(l),
                           QStringLiteral("SELECT UPPER(A.nom) AS NomP, A.precio AS Valor, UPPER(B.nombre) AS NomC, "
                                          "B.ruta AS Ruta FROM producto AS A, categoria AS B "
-                                         "WHERE A.categoria_idcategoria = B.idcategoria ORDER BY UPPER(NomC), UPPER(NomP)"));
+                                         "WHERE A.categoria_idcategoria = B.idcategoria ORDER BY UPPER(B.nombre), UPPER(A.nom)"));
 }
 
 ReportPtr clientDirectoryReport(Tbase& db)

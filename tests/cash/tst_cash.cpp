@@ -361,6 +361,7 @@ private Q_SLOTS:
     // open and no Z, no audit row.
     void failedCloseLeavesSessionOpen()
     {
+        TK_SQLITE_ONLY("la falla la provoca un disparador de SQLite");
         tk::Folder fx;
         shop(fx);
         const qint64 id = busyDay(fx);

@@ -31,7 +31,7 @@ const char* kHostile[] = {
     // cliente
     "INSERT INTO cliente VALUES ('0', 'XXXXXXX', 'XXXXXXX', '########', 'XXXXXXXXXX', NULL, '', '');"
     "INSERT INTO cliente VALUES ('101', 'Pérez, Ana', 'O''Neil \"la jefa\"', '-300', 'Cra 5 - 12; piso 2', '2024-03-05', '1990-01-01', 'a@b.co');"
-    "INSERT INTO cliente VALUES ('102', '', ' Ñandú ', '', 'línea 1' || char(13,10) || 'línea 2', NULL, NULL, NULL);"
+    "INSERT INTO cliente VALUES ('102', '', ' Ñandú ', '', 'línea 1\r\nlínea 2', NULL, NULL, NULL);"
     "INSERT INTO cliente VALUES ('103', '\"empieza con comillas', 'termina,', ',', '\"\"', '', NULL, NULL);",
     // ingredientes
     "INSERT INTO ingredientes VALUES (1, 'Pan-integral', -2.5, '2026-01-02', '2026-12-31', 'Unidad');"
@@ -224,6 +224,7 @@ private Q_SLOTS:
 
     void earlierFiles()
     {
+        TK_SQLITE_ONLY("lo guardado se lee con quote() y group_concat() de SQLite");
         tk::runCase([&] {
             QFETCH(ExchangeTable, table);
             QFETCH(QByteArray, file);

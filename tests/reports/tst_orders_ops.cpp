@@ -58,6 +58,15 @@ QString pdfText(const QString& file, int page = 0)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The first column of the rows, joined with commas.
+QString listed(tk::Folder& fx, const QString& sql)
+{
+    QStringList out;
+    for (const QStringList& r : fx.rows(sql))
+        out << r.value(0);
+    return out.join(QLatin1Char(','));
+}
+
 } // namespace
 
 class OrdersOpsTest : public QObject {
@@ -397,7 +406,7 @@ private Q_SLOTS:
 
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM ventas WHERE cod = 5")), QStringLiteral("0"));
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM producto_has_ventas WHERE ventas_cod = 5")), QStringLiteral("0"));
-        QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(cod) FROM (SELECT cod FROM ventas ORDER BY cod)")), QStringLiteral("6,8"));
+        QCOMPARE(listed(fx, QStringLiteral("SELECT cod FROM ventas ORDER BY cod")), QStringLiteral("6,8"));
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM producto_has_ventas")), QStringLiteral("2"));
     }
 
@@ -406,8 +415,12 @@ private Q_SLOTS:
         tk::Folder fx(true);
         ok::addOrders(fx);
         // The last step (deleting the lines) fails: nothing of it may stay.
-        fx.exec(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON producto_has_ventas "
-                               "BEGIN SELECT RAISE(ABORT, 'lineas bloqueadas'); END"));
+        fx.exec(fx.pg ? QStringLiteral("CREATE FUNCTION no_delete() RETURNS trigger LANGUAGE plpgsql AS "
+                                       "$$ BEGIN RAISE EXCEPTION 'lineas bloqueadas'; END $$;"
+                                       "CREATE TRIGGER no_delete BEFORE DELETE ON producto_has_ventas "
+                                       "FOR EACH ROW EXECUTE FUNCTION no_delete()")
+                      : QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON producto_has_ventas "
+                                       "BEGIN SELECT RAISE(ABORT, 'lineas bloqueadas'); END"));
         QVERIFY_THROWS_EXCEPTION(DbError, reopenOrder(fx.db(), QStringLiteral("5")));
         QCOMPARE(ok::stock(fx, 1), QStringLiteral("60.0"));
         QCOMPARE(ok::stock(fx, 3), QStringLiteral("80.0"));
@@ -433,8 +446,8 @@ private Q_SLOTS:
         tk::Folder fx(true);
         ok::addOrders(fx);
         deleteOrder(fx.db(), QStringLiteral("5"), QStringLiteral("Pedido repetido"));
-        QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(cod) FROM (SELECT cod FROM ventas ORDER BY cod)")), QStringLiteral("6,8"));
-        QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(ventas_cod) FROM (SELECT ventas_cod FROM producto_has_ventas ORDER BY rowid)")), QStringLiteral("6,8"));
+        QCOMPARE(listed(fx, QStringLiteral("SELECT cod FROM ventas ORDER BY cod")), QStringLiteral("6,8"));
+        QCOMPARE(listed(fx, QStringLiteral("SELECT ventas_cod FROM producto_has_ventas ORDER BY rowid")), QStringLiteral("6,8"));
         QCOMPARE(ok::stock(fx, 1), QStringLiteral("60.0"));
         QCOMPARE(ok::stock(fx, 3), QStringLiteral("80.0"));
         deleteAllOrders(fx.db(), QStringLiteral("Fin del mes"));

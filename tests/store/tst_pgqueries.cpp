@@ -11,6 +11,7 @@
 #include "store/schema.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 
 using namespace trv;
 
@@ -232,5 +233,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPgQueries)
+QTEST_MAIN(TestPgQueries)
 #include "tst_pgqueries.moc"
