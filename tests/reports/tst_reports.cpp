@@ -346,7 +346,9 @@ void ReportsTest::databaseErrorEndsTheReport()
         salesReport(fx.db(), QStringLiteral("REPORTE DE VENTAS"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
         QFAIL("no error");
     } catch (const DbError& e) {
-        QCOMPARE(e.text(), QStringLiteral("Error de la base de datos. Detalle de SQLite: no such table: ventas"));
+        QCOMPARE(e.text(), tk::foldersOnPostgres()
+                               ? QStringLiteral("Error de la base de datos. Detalle de PostgreSQL: relation \"ventas\" does not exist")
+                               : QStringLiteral("Error de la base de datos. Detalle de SQLite: no such table: ventas"));
     }
 }
 

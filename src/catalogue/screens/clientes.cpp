@@ -27,8 +27,8 @@ namespace {
 // The clients whose number holds the text searched, the generic client left out.
 QString searchSql()
 {
-    return QStringLiteral("SELECT cedula AS CC, nom AS Nombre, ape AS Apellido, tel AS Telefono, dir AS Direccion, "
-                          "ultima AS Ultima_Compra, fechaN AS Fecha_Nacimiento, email AS Correo FROM cliente "
+    return QStringLiteral("SELECT cedula AS \"CC\", nom AS \"Nombre\", ape AS \"Apellido\", tel AS \"Telefono\", dir AS \"Direccion\", "
+                          "ultima AS \"Ultima_Compra\", fechaN AS \"Fecha_Nacimiento\", email AS \"Correo\" FROM cliente "
                           "WHERE %1 <> 0 AND cedula LIKE ? ESCAPE '\\' ORDER BY rowid")
         .arg(sqlLeadingInteger(base().Kind(), QStringLiteral("cedula")));
 }

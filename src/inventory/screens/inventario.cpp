@@ -39,8 +39,8 @@ namespace {
 // The list's columns, with the days left before each ingredient expires.
 QString listColumns()
 {
-    return QStringLiteral("SELECT codingrediente AS Codigo, nom AS Nombre, cantidad AS Cantidad, fechaingreso AS Fecha_Ingreso, "
-                          "fechaven AS Fecha_Vencimiento, unidad AS Unidad, %1 AS Dias FROM ingredientes ")
+    return QStringLiteral("SELECT codingrediente AS \"Codigo\", nom AS \"Nombre\", cantidad AS \"Cantidad\", fechaingreso AS \"Fecha_Ingreso\", "
+                          "fechaven AS \"Fecha_Vencimiento\", unidad AS \"Unidad\", %1 AS \"Dias\" FROM ingredientes ")
         .arg(sqlDaysUntil(base().Kind(), QStringLiteral("fechaven")));
 }
 
