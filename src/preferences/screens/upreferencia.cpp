@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 using namespace trv;
 
@@ -253,20 +254,23 @@ TFPreferencias::TFPreferencias(QWidget* parent) : QDialog(parent)
     for (const char* b : {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"})
         speeds.append({QString::fromLatin1(b), QString::fromLatin1(b)});
     CBVelocidad = choices(printer, "CBVelocidad", speeds, QStringLiteral("Velocidad del puerto serie (baudios)"));
-    where->addWidget(fieldLabel(printer, QStringLiteral("Label14"), QStringLiteral("Tipo"), CBTipo), 0, 0);
-    where->addWidget(CBTipo, 0, 1);
-    where->addWidget(fieldLabel(printer, QStringLiteral("Label15"), QStringLiteral("Destino"), EDestino), 0, 2);
-    where->addWidget(EDestino, 0, 3);
-    where->addWidget(fieldLabel(printer, QStringLiteral("Label16"), QStringLiteral("Ancho"), CBAncho), 1, 0);
-    where->addWidget(CBAncho, 1, 1);
-    where->addWidget(fieldLabel(printer, QStringLiteral("Label17"), QStringLiteral("Velocidad"), CBVelocidad), 1, 2);
-    where->addWidget(CBVelocidad, 1, 3);
-    where->addWidget(fieldLabel(printer, QStringLiteral("Label18"), QStringLiteral("Página"), CBPaginaCodigos), 2, 0);
-    where->addWidget(CBPaginaCodigos, 2, 1);
-    where->addWidget(fieldLabel(printer, QStringLiteral("Label19"), QStringLiteral("Número"), ENumeroPagina), 2, 2);
-    where->addWidget(ENumeroPagina, 2, 3);
-    where->addWidget(fieldLabel(printer, QStringLiteral("Label20"), QStringLiteral("Código"), CBCodigo), 3, 0);
-    where->addWidget(CBCodigo, 3, 1);
+    // Two labelled fields per row: type and destination, width and speed,
+    // code page and its number, then the code at the foot.
+    const struct {
+        const char* label;
+        const char* caption;
+        QWidget* field;
+    } fields[] = {{"Label14", "Tipo", CBTipo},          {"Label15", "Destino", EDestino},
+                  {"Label16", "Ancho", CBAncho},        {"Label17", "Velocidad", CBVelocidad},
+                  {"Label18", "Página", CBPaginaCodigos}, {"Label19", "Número", ENumeroPagina},
+                  {"Label20", "Código", CBCodigo}};
+    for (int i = 0; i < int(std::size(fields)); ++i) {
+        const int row = i / 2, col = (i % 2) * 2;
+        where->addWidget(fieldLabel(printer, QString::fromLatin1(fields[i].label), QString::fromUtf8(fields[i].caption),
+                                    fields[i].field),
+                         row, col);
+        where->addWidget(fields[i].field, row, col + 1);
+    }
     where->setColumnStretch(1, 1);
     where->setColumnStretch(3, 2);
     pv->addLayout(where);
