@@ -508,8 +508,10 @@ private Q_SLOTS:
                                            "9,Otra,PEPE,abc,Empleado\r\n9,Nuevo,nuevo,abc,Empleado\r\n");
         QCOMPARE(u.lines, 2);
         QCOMPARE(u.inserted, 1);
+        // A server's key sequence does not take back the key of the refused
+        // file: the next one is given.
         QCOMPARE(fx.rows("SELECT idusuario, nombre FROM usuario WHERE usuario = 'nuevo'"),
-                 (QList<QStringList>{{"3", "Nuevo"}}));
+                 (QList<QStringList>{{fx.pg ? "4" : "3", "Nuevo"}}));
 
         fx.exec("INSERT INTO ventas (cod) VALUES (41)");
         const ImportResult v = importBytes(fx.db(), ExchangeTable::ProductosVentas, "05-1-9\r\n005-1-9\r\n2-40-9\r\n2-41-9\r\n");
