@@ -109,8 +109,10 @@ void say(const QString& s)
     std::fprintf(stdout, "%s\n", s.toLocal8Bit().constData());
     std::fflush(stdout);
 }
-// "--backup FILE" and "--restore FILE" on the working folder's database.
-int runBackupCommand(const QString& command, const QString& file)
+// "--backup FILE" and "--restore FILE [--forzar]" on the working folder's
+// database. A restore first prints what the backup holds beside what was
+// recorded when it was made, and refuses a changed backup unless forced.
+int runBackupCommand(const QString& command, const QString& file, bool force)
 {
     if (databaseLocation().kind == EngineKind::PostgreSQL) {
         std::fprintf(stderr, "%s\n",
@@ -127,6 +129,13 @@ int runBackupCommand(const QString& command, const QString& file)
             backupDatabase(resolvePath(kDatabaseFile), file);
             say(QStringLiteral("Respaldo hecho y revisado: %1").arg(QDir::toNativeSeparators(file)));
         } else {
+            const BackupReview review = reviewBackup(file);
+            say(backupReviewText(review));
+            if (!review.changed.isEmpty() && !force) {
+                std::fprintf(stderr, "%s\n",
+                             kMsgRestoreChanged.arg(review.changed.join(QStringLiteral(", "))).toLocal8Bit().constData());
+                return 1;
+            }
             const QString aside = restoreDatabase(file);
             {
                 // The restored database records that it was put in place.
@@ -190,6 +199,9 @@ struct CommandLine {
     QCommandLineOption restore{QStringLiteral("restore"),
                                QStringLiteral("Pone en su lugar un respaldo revisado; guarda aparte la base actual."),
                                QStringLiteral("archivo")};
+    QCommandLineOption force{QStringLiteral("forzar"),
+                             QStringLiteral("Con --restore: restaura también un respaldo cuyas cifras no coinciden con "
+                                            "las registradas al hacerlo.")};
     QCommandLineOption reprint{QStringLiteral("reprint"),
                                QStringLiteral("Imprime otra vez el tiquete de la orden N en la impresora directa de "
                                               "Preferencias (red, usb, serie o archivo)."),
@@ -199,7 +211,7 @@ struct CommandLine {
     {
         parser.setApplicationDescription(QStringLiteral("Trivanta: punto de venta para comidas rápidas"));
         parser.addOptions(
-            {help, version, setup, demo, workdir, database, copyTo, report, from, to, out, number, backup, restore, reprint});
+            {help, version, setup, demo, workdir, database, copyTo, report, from, to, out, number, backup, restore, force, reprint});
     }
 
     // Reads the arguments; what is wrong with them, in the program's words,
@@ -219,6 +231,8 @@ struct CommandLine {
         }
         if (!parser.positionalArguments().isEmpty())
             return QStringLiteral("Argumento no reconocido: %1. Vea --help.").arg(parser.positionalArguments().first());
+        if (parser.isSet(force) && !parser.isSet(restore))
+            return QStringLiteral("La opción --forzar solo sirve con --restore. Vea --help.");
         return {};
     }
 
@@ -379,7 +393,8 @@ int runProgram(int argc, char** argv)
     }
     if (parser.isSet(cl.backup) || parser.isSet(cl.restore))
         return runBackupCommand(parser.isSet(cl.backup) ? QStringLiteral("backup") : QStringLiteral("restore"),
-                                QDir(launchDir).absoluteFilePath(parser.value(parser.isSet(cl.backup) ? cl.backup : cl.restore)));
+                                QDir(launchDir).absoluteFilePath(parser.value(parser.isSet(cl.backup) ? cl.backup : cl.restore)),
+                                parser.isSet(cl.force));
     Starter::prepare(app);
     Starter::createWindows();
     const int rc = app.exec();

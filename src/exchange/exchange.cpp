@@ -512,38 +512,69 @@ bool missing(const QVariant& v)
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
-// A users file next to a sales file (as "Todo" writes them): the login of
-// each of its user numbers.
-QHash<qint64, QString> usersBeside(const QString& salesPath)
+// The file of another table next to an imported one (as "Todo" writes them)
+// that names the rows this file refers to by number: the users file beside a
+// sales file gives each seller's login, the categories file beside a products
+// file each category's name. The references are then matched by that name
+// in this installation, whose numbers may differ.
+struct Companion {
+    ExchangeTable table = ExchangeTable::Usuarios;  // the file beside
+    int nameField = 0;      // the field of that file that names a row
+    QString target;         // table and columns where the name is looked up
+    QString idColumn;
+    QString nameColumn;
+    QString what;           // "el usuario", "la categoría"
+    QString files;          // "usuarios", "categorías"
+    QString beside;         // "ventas", "productos"
+    QString advice;         // what to do when the name is not stored
+    QHash<qint64, QString> names;  // the file's numbers and their names
+};
+
+// The companion of a file of table `t`, read from its folder; empty names
+// when `t` has none or the file is not there.
+Companion companionOf(ExchangeTable t, const QString& path)
 {
-    QHash<qint64, QString> logins;
-    if (salesPath.isEmpty())
-        return logins;
-    const QDir dir = QFileInfo(salesPath).absoluteDir();
-    const QString wanted = QFileInfo(exchangeLayout(ExchangeTable::Usuarios).fixedFile.section(QLatin1Char('\\'), -1)).fileName();
+    Companion c;
+    if (t == ExchangeTable::Ventas) {
+        c = {ExchangeTable::Usuarios, 2, QStringLiteral("usuario"), QStringLiteral("idusuario"), QStringLiteral("usuario"),
+             QStringLiteral("el usuario"), QStringLiteral("usuarios"), QStringLiteral("ventas"),
+             QStringLiteral("importe primero la tabla de usuarios"), {}};
+    } else if (t == ExchangeTable::Productos) {
+        c = {ExchangeTable::Categorias, 1, QStringLiteral("categoria"), QStringLiteral("idcategoria"), QStringLiteral("nombre"),
+             QStringLiteral("la categoría"), QStringLiteral("categorías"), QStringLiteral("productos"),
+             QStringLiteral("importe primero la tabla de categorías o, si su número ya es de otra categoría aquí, "
+                            "créela en la ventana de categorías"),
+             {}};
+    } else {
+        return c;
+    }
+    if (path.isEmpty())
+        return c;
+    const QDir dir = QFileInfo(path).absoluteDir();
+    const QString wanted = QFileInfo(exchangeLayout(c.table).fixedFile.section(QLatin1Char('\\'), -1)).fileName();
     QString found;
     for (const QString& n : dir.entryList(QDir::Files))
         if (n.compare(wanted, Qt::CaseInsensitive) == 0)
             found = dir.filePath(n);
     if (found.isEmpty())
-        return logins;
+        return c;
     QFile f(found);
     if (!f.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("No se puede leer el archivo \"%1\": %2").arg(found, f.errorString()));
     const QByteArray bytes = f.readAll();
-    ExchangeReader reader(bytes, exchangeLayout(ExchangeTable::Usuarios).separator);
+    ExchangeReader reader(bytes, exchangeLayout(c.table).separator);
     QList<ExchangeField> fields;
     try {
         while (reader.next(fields)) {
             bool ok = false;
             const qint64 n = fields.value(0).text.trimmed().toLongLong(&ok);
-            if (ok && fields.size() >= 3)
-                logins.insert(n, fields.at(2).text);
+            if (ok && fields.size() > c.nameField)
+                c.names.insert(n, fields.at(c.nameField).text);
         }
     } catch (const Error& e) {
         throw Error(QStringLiteral("Archivo \"%1\", línea %2: %3").arg(QFileInfo(found).fileName()).arg(reader.line()).arg(e.text()));
     }
-    return logins;
+    return c;
 }
 
 // An inventory line that a spreadsheet saved as one quoted field (it holds
@@ -566,11 +597,10 @@ QList<ExchangeField> unwrapped(const QList<ExchangeField>& raw)
 class Importer {
 public:
     // `partner`: the first file of a pair (products for recipes, sales for
-    // their lines), whose keys count as stored. `userLogins`: the users file
-    // of the same export, for a sales file.
-    Importer(Tbase& db, const ExchangeLayout& s, const Importer* partner = nullptr,
-             QHash<qint64, QString> userLogins = {})
-        : m_db(db), m_s(s), m_partner(partner), m_userLogins(std::move(userLogins))
+    // their lines), whose keys count as stored. `companion`: the file of the
+    // same export that names the rows this one refers to by number.
+    Importer(Tbase& db, const ExchangeLayout& s, const Importer* partner = nullptr, Companion companion = {})
+        : m_db(db), m_s(s), m_partner(partner), m_companion(std::move(companion))
     {
         const int n = int(s.columns.size());
         QStringList marks;
@@ -705,6 +735,29 @@ private:
         refuse(i, QStringLiteral("%1 %2 no existe").arg(what).arg(n));
     }
 
+    // Field i refers to a row by its number in the companion file: the
+    // number of the row of that name here replaces it. False (nothing done)
+    // without a companion file.
+    bool mapByName(QVariantList& v, int i, qint64 least) const
+    {
+        const Companion& c = m_companion;
+        if (c.names.isEmpty())
+            return false;
+        const qint64 n = whole(v, i, least);
+        if (!c.names.contains(n))
+            refuse(i, QStringLiteral("%1 %2 no está en el archivo de %3 junto al de %4").arg(c.what).arg(n).arg(c.files, c.beside));
+        const QVariant id = m_db.Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE NOCASE LIMIT 1")
+                                            .arg(quotedName(c.idColumn), quotedName(c.target), quotedName(c.nameColumn)),
+                                        {c.names.value(n)});
+        if (id.isNull())
+            refuse(i, QStringLiteral("%1 \"%2\" (número %3 en el archivo de %4) no existe: %5")
+                          .arg(c.what, c.names.value(n))
+                          .arg(n)
+                          .arg(c.files, c.advice));
+        v[i] = QVariant::fromValue<qint64>(id.toLongLong());
+        return true;
+    }
+
     void check(QVariantList& v) const
     {
         switch (m_s.id) {
@@ -718,7 +771,8 @@ private:
             break;
         case ExchangeTable::Productos:
             whole(v, 0, 1);
-            reference(v, 1, QStringLiteral("categoria"), QStringLiteral("idcategoria"), QStringLiteral("la categoría"));
+            if (!mapByName(v, 1, 0))
+                reference(v, 1, QStringLiteral("categoria"), QStringLiteral("idcategoria"), QStringLiteral("la categoría"));
             required(v, 2);
             amount(v, 3, true, false);
             break;
@@ -741,22 +795,10 @@ private:
         }
         case ExchangeTable::Ventas: {
             whole(v, 0, 1);
-            const qint64 user = whole(v, 1, 1);
-            if (!m_userLogins.isEmpty()) {
-                // The seller by login, through the users file of the same export.
-                if (!m_userLogins.contains(user))
-                    refuse(1, QStringLiteral("el usuario %1 no está en el archivo de usuarios junto al de ventas").arg(user));
-                const QVariant id = m_db.Scalar(
-                    QStringLiteral("SELECT idusuario FROM usuario WHERE usuario = ? COLLATE NOCASE LIMIT 1"),
-                    {m_userLogins.value(user)});
-                if (id.isNull())
-                    refuse(1, QStringLiteral("el usuario \"%1\" (número %2 en el archivo de usuarios) no existe: importe "
-                                             "primero la tabla de usuarios")
-                                  .arg(m_userLogins.value(user))
-                                  .arg(user));
-                v[1] = QVariant::fromValue<qint64>(id.toLongLong());
-            } else if (!stored(QStringLiteral("usuario"), QStringLiteral("idusuario"), user)) {
-                refuse(1, QStringLiteral("el usuario %1 no existe").arg(user));
+            if (!mapByName(v, 1, 1)) {
+                const qint64 user = whole(v, 1, 1);
+                if (!stored(QStringLiteral("usuario"), QStringLiteral("idusuario"), user))
+                    refuse(1, QStringLiteral("el usuario %1 no existe").arg(user));
             }
             required(v, 3);
             static const QRegularExpression hour(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
@@ -796,7 +838,7 @@ private:
     Tbase& m_db;
     const ExchangeLayout& m_s;
     const Importer* m_partner;
-    QHash<qint64, QString> m_userLogins;
+    Companion m_companion;
     QString m_insert;  // the statement that adds a row
     QString m_find;    // the statement that finds a stored key
     QSet<QString> m_pairs;
@@ -829,7 +871,7 @@ QList<ImportResult> importSources(Tbase& db, const QList<Source>& sources, const
                                   : QStringLiteral("Archivo \"%1\", línea %2: ").arg(QFileInfo(src.path).fileName(), QStringLiteral("%1"));
         ImportResult r;
         const Importer* partner = importers.empty() ? nullptr : importers.back().get();
-        importers.push_back(std::make_unique<Importer>(db, s, partner, sales ? usersBeside(src.path) : QHash<qint64, QString>()));
+        importers.push_back(std::make_unique<Importer>(db, s, partner, companionOf(src.table, src.path)));
         Importer& importer = *importers.back();
         QList<ExchangeField> fields;
         for (;;) {

@@ -136,7 +136,10 @@ struct ImportResult {
 //
 // A sales file next to the users file of the same export (as "Todo" writes
 // them) keeps every sale with its seller: the file's user numbers are mapped
-// by login to this installation's users, which must have been imported.
+// by login to this installation's users, which must have been imported. A
+// products file next to the categories file keeps every product in its
+// category the same way: the file's category numbers are mapped by the
+// category's name, whatever number that category has here.
 ImportResult importFile(Tbase& db, ExchangeTable t, const QString& path, const ExchangeProgress& progress = {});
 // The same on bytes in memory (the file's text); messages name the line.
 ImportResult importBytes(Tbase& db, ExchangeTable t, const QByteArray& bytes, const ExchangeProgress& progress = {});

@@ -3,6 +3,7 @@
 #include "store/errors.h"
 #include "store/location.h"
 #include "store/paths.h"
+#include "store/safefile.h"
 #include "store/settings.h"
 #include "store/setup.h"
 #include "store/ubase.h"
@@ -230,6 +231,97 @@ QString backupFolderPath()
     return dir;
 }
 
+// The figures compared on restore, in the order shown.
+struct FigureQuery {
+    const char* key;
+    const char* label;
+    const char* sql;
+};
+const QList<FigureQuery>& figureQueries()
+{
+    static const QList<FigureQuery> q = {
+        {"ventas", "Ventas", "SELECT count(*) FROM ventas"},
+        {"lineas", "Líneas de venta", "SELECT count(*) FROM producto_has_ventas"},
+        {"productos", "Productos", "SELECT count(*) FROM producto"},
+        {"clientes", "Clientes", "SELECT count(*) FROM cliente"},
+        {"usuarios", "Usuarios", "SELECT count(*) FROM usuario"},
+        {"orden", "Último número de orden",
+         "SELECT coalesce((SELECT idconsecutivo FROM consecutivo ORDER BY rowid DESC LIMIT 1), 0)"},
+    };
+    return q;
+}
+
+// The figures of an open database, by key; false (with c.error()) on failure.
+bool readFigures(Connection& c, QList<QPair<QString, QString>>& out)
+{
+    for (const FigureQuery& f : figureQueries()) {
+        QStringList v;
+        if (!c.query(f.sql, &v))
+            return false;
+        out.append({QString::fromLatin1(f.key), v.value(0)});
+    }
+    return true;
+}
+
+// One line of the log as its name=value pieces.
+QHash<QString, QString> logPieces(const QString& line)
+{
+    QHash<QString, QString> pieces;
+    for (const QString& piece : line.split(QLatin1Char('\t'))) {
+        const qsizetype eq = piece.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            pieces.insert(piece.left(eq).trimmed(), piece.mid(eq + 1));
+    }
+    return pieces;
+}
+
+// Adds the line of a copy to the log (the whole log written again, so that
+// a failure leaves it as it was).
+void recordInLog(const QString& target, const QList<QPair<QString, QString>>& figures)
+{
+    const QString log = QDir(backupFolderPath()).absoluteFilePath(kBackupLog);
+    QByteArray bytes;
+    if (QFileInfo::exists(log)) {
+        QFile f(log);
+        if (!f.open(QIODevice::ReadOnly))
+            throw FileError(QStringLiteral("No se puede leer el registro de respaldos %1: %2").arg(log, f.errorString()));
+        bytes = f.readAll();
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += '\n';
+    }
+    QStringList pieces{QStringLiteral("fecha=") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                       QStringLiteral("archivo=") + QFileInfo(target).absoluteFilePath()};
+    for (const auto& f : figures)
+        pieces << f.first + QLatin1Char('=') + f.second;
+    bytes += pieces.join(QLatin1Char('\t')).toUtf8() + '\n';
+    writeFileAtomically(log, bytes);
+}
+
+// The log's last line about `backup`: the same path, or else the same file
+// name (a copy carried to another folder and back); empty when none.
+QHash<QString, QString> loggedLine(const QString& backup)
+{
+    QFile f(backupLogPath());
+    if (!f.exists())
+        return {};
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("No se puede leer el registro de respaldos %1: %2").arg(f.fileName(), f.errorString()));
+    const QString path = QFileInfo(backup).absoluteFilePath();
+    const QString name = QFileInfo(backup).fileName();
+    QHash<QString, QString> samePath, sameName;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QHash<QString, QString> pieces = logPieces(QString::fromUtf8(raw).remove(QLatin1Char('\r')));
+        const QString file = pieces.value(QStringLiteral("archivo"));
+        if (file.isEmpty())
+            continue;
+        if (file == path)
+            samePath = pieces;
+        else if (QFileInfo(file).fileName().compare(name, Qt::CaseInsensitive) == 0)
+            sameName = pieces;
+    }
+    return samePath.isEmpty() ? sameName : samePath;
+}
+
 } // namespace
 
 QString databaseProblem(const QString& path, bool integrity)
@@ -323,7 +415,10 @@ QString databaseStartMessage(Tbase& db)
     return text;
 }
 
-void backupDatabase(const QString& source, const QString& target)
+namespace {
+
+// The copy itself; `logged` puts it in the backup log before it gets its name.
+void copyDatabase(const QString& source, const QString& target, bool logged)
 {
     if (const QString p = fileProblem(source); !p.isEmpty())
         throw Error(QStringLiteral("No se puede respaldar: el archivo %1 %2").arg(source, p));
@@ -331,6 +426,7 @@ void backupDatabase(const QString& source, const QString& target)
         throw Error(QStringLiteral("No se puede respaldar: el archivo %1 ya existe").arg(target));
     const QString partial = target + QStringLiteral(".parcial");
     QFile::remove(partial);
+    QList<QPair<QString, QString>> figures;
     auto fail = [&](const QString& why) {
         QFile::remove(partial);
         QFile::remove(partial + QStringLiteral("-journal"));
@@ -366,11 +462,107 @@ void backupDatabase(const QString& source, const QString& target)
             fail(to.error());
         if (result != QStringList{QStringLiteral("ok")})
             fail(QStringLiteral("la copia no pasó la revisión de integridad") + sqliteDetail(result.value(0)));
+        // What the copy holds, counted in the copy itself.
+        if (logged && !readFigures(to, figures))
+            fail(to.error());
+    }
+    if (logged) {
+        try {
+            recordInLog(target, figures);
+        } catch (const Error& e) {
+            fail(e.text());
+        }
     }
     // The rename never replaces: a file made meanwhile under that name stays.
     if (QFileInfo::exists(target) || !QFile::rename(partial, target))
         fail(QStringLiteral("no se puede dar el nombre final a la copia"));
     syncFolder(QFileInfo(target).absolutePath());
+}
+
+} // namespace
+
+void backupDatabase(const QString& source, const QString& target)
+{
+    copyDatabase(source, target, true);
+}
+
+QString backupLogPath()
+{
+    return QDir(resolvePath(kBackupFolder)).absoluteFilePath(kBackupLog);
+}
+
+bool BackupReview::recorded() const
+{
+    for (const BackupFigure& f : figures)
+        if (!f.recorded.isNull())
+            return true;
+    return false;
+}
+
+BackupReview reviewBackup(const QString& backup)
+{
+    if (const QString p = databaseProblem(backup, true); !p.isEmpty())
+        throw Error(QStringLiteral("NO SE RESTAURÓ: el archivo %1 %2. La base de datos actual no se cambió.")
+                        .arg(QDir::toNativeSeparators(backup), p));
+    BackupReview r;
+    r.file = QFileInfo(backup).absoluteFilePath();
+    QList<QPair<QString, QString>> values;
+    {
+        Connection c(backup, SQLITE_OPEN_READONLY);
+        if (!c.ok() || !readFigures(c, values))
+            throw Error(QStringLiteral("NO SE RESTAURÓ: no se puede leer el archivo %1%2. La base de datos actual no se cambió.")
+                            .arg(QDir::toNativeSeparators(backup), sqliteDetail(c.error())));
+    }
+    const QHash<QString, QString> line = loggedLine(backup);
+    r.madeAt = line.value(QStringLiteral("fecha"));
+    static const QRegularExpression named(
+        QStringLiteral("^comidas-(\\d{4}-\\d{2}-\\d{2})-(\\d{2})(\\d{2})(\\d{2})-"));
+    if (const QRegularExpressionMatch m = named.match(QFileInfo(backup).fileName()); m.hasMatch())
+        r.namedAt = QStringLiteral("%1 %2:%3:%4").arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4));
+    for (int i = 0; i < figureQueries().size(); ++i) {
+        const FigureQuery& q = figureQueries().at(i);
+        BackupFigure f{values.at(i).first, QString::fromUtf8(q.label), values.at(i).second, QString()};
+        const auto it = line.constFind(f.key);
+        if (it != line.constEnd()) {
+            f.recorded = it.value().isNull() ? QStringLiteral("") : it.value();
+            if (f.recorded != f.inBackup)
+                r.changed << f.label;
+        }
+        r.figures << f;
+    }
+    return r;
+}
+
+QString backupReviewText(const BackupReview& r)
+{
+    QStringList lines;
+    lines << QStringLiteral("Respaldo: %1").arg(QDir::toNativeSeparators(r.file));
+    if (!r.madeAt.isEmpty())
+        lines << QStringLiteral("Hecho el %1, según el registro de respaldos.").arg(r.madeAt);
+    else if (!r.namedAt.isEmpty())
+        lines << QStringLiteral("Hecho el %1, según su nombre.").arg(r.namedAt);
+    lines << QString();
+    int width = 0;
+    for (const BackupFigure& f : r.figures)
+        width = std::max(width, int(f.label.size()));
+    const QString inBackup = QStringLiteral("En el respaldo");
+    const QString recorded = QStringLiteral("Registrado al hacerlo");
+    lines << QStringLiteral("%1  %2  %3").arg(QString(width, QLatin1Char(' ')), inBackup, recorded);
+    for (const BackupFigure& f : r.figures)
+        lines << QStringLiteral("%1  %2  %3")
+                     .arg(f.label, -width)
+                     .arg(f.inBackup, int(inBackup.size()))
+                     .arg(f.recorded.isNull() ? QStringLiteral("sin registro") : f.recorded, int(recorded.size()));
+    lines << QString();
+    if (!r.recorded())
+        lines << QStringLiteral("Este respaldo no está en el registro de respaldos (Respaldos/registro.txt): no se puede "
+                                "comprobar que no haya cambiado desde que se hizo.");
+    else if (!r.changed.isEmpty())
+        lines << QStringLiteral("EL RESPALDO FUE CAMBIADO después de hacerlo; difiere del registro en: %1.")
+                     .arg(r.changed.join(QStringLiteral(", ")));
+    else
+        lines << QStringLiteral("El respaldo tiene lo mismo que se registró al hacerlo.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 int backupsToKeep()
@@ -494,7 +686,7 @@ QString restoreDatabase(const QString& backup)
 
     const QString incoming = current + QStringLiteral(".restaurando");
     QFile::remove(incoming);
-    backupDatabase(backup, incoming);
+    copyDatabase(backup, incoming, false);
     // The old database's journal files must not be applied to the new one.
     for (const QString& side : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(current + side);

@@ -35,9 +35,51 @@ QString databaseStartMessage(Tbase& db);
 // Copies the database `source` into the new file `target` with SQLite's
 // online backup, checks the copy with PRAGMA integrity_check and leaves it in
 // rollback-journal mode, so that the one file is the whole copy. The copy
-// appears under its name only when it is complete and sound. Error with a
-// Spanish message otherwise (an existing target is refused).
+// appears under its name only when it is complete and sound, and once its
+// row counts are in the backup log. Error with a Spanish message otherwise
+// (an existing target is refused).
 void backupDatabase(const QString& source, const QString& target);
+
+// The backup log, "Respaldos/registro.txt": one line per copy made, written
+// before the copy gets its name. Each line is a list of name=value pieces
+// joined by tabs ("fecha", "archivo", then the figures below); a reader takes
+// the pieces it knows, so a line lacking a figure (or holding one it does not
+// know) still reads.
+inline const QString kBackupLog = QStringLiteral("registro.txt");
+QString backupLogPath();
+
+// One figure of a database compared on restore: what the backup holds and
+// what the log recorded when it was made (null when not recorded).
+struct BackupFigure {
+    QString key;       // the name in the log: "ventas", "lineas", ...
+    QString label;     // "Ventas", "Líneas de venta", ...
+    QString inBackup;
+    QString recorded;
+};
+
+// A backup checked against its record before a restore.
+struct BackupReview {
+    QString file;            // the backup (absolute path)
+    QString madeAt;          // when the log says it was made; empty without record
+    QString namedAt;         // the date and time its automatic name carries, if any
+    QList<BackupFigure> figures;
+    QStringList changed;     // labels of the figures that differ from the record
+    bool recorded() const;   // some figure was recorded
+    bool agrees() const { return recorded() && changed.isEmpty(); }
+};
+
+// Reads the backup's figures and its record in the log. Error ("NO SE
+// RESTAURÓ: ...") for a file that is not a sound database of this program.
+BackupReview reviewBackup(const QString& backup);
+// The review in Spanish: both columns side by side and what they mean.
+QString backupReviewText(const BackupReview& review);
+// The question a window asks after the review.
+inline const QString kMsgRestoreQuestion =
+    QStringLiteral("¿Restaurar este respaldo? La base de datos actual se guardará aparte.");
+// The refusal of the command line for a changed backup without --forzar.
+inline const QString kMsgRestoreChanged = QStringLiteral(
+    "NO SE RESTAURÓ: el respaldo fue cambiado después de hacerlo (difiere del registro en: %1). La base de datos "
+    "actual no se cambió. Si aun así quiere restaurarlo, repita la orden con --forzar.");
 
 // How many automatic copies "Respaldos" keeps: [respaldos] cantidad of
 // Config.ini, 14 when missing or not a whole number, at least 1.

@@ -119,6 +119,8 @@ private Q_SLOTS:
                                                 << 1 << "No existe la carpeta de trabajo no-existe\n";
         QTest::newRow("database without connection") << QStringList{"--workdir", ".", "--database", "", "--backup", "r.sqlite"}
                                                      << 2 << "Falta la conexión de --database. Vea --help.\n";
+        QTest::newRow("force without a restore") << QStringList{"--workdir", ".", "--backup", "r.sqlite", "--forzar"} << 2
+                                                 << "La opción --forzar solo sirve con --restore. Vea --help.\n";
         QTest::newRow("backup of a server's database")
             << QStringList{"--workdir", ".", "--database", "host=/no-existe dbname=tienda", "--backup", "r.sqlite"} << 1
             << "La base de datos está en un servidor PostgreSQL: respáldela con\n"
@@ -162,7 +164,7 @@ private Q_SLOTS:
         for (const char* opt : {"-h, --help", "-v, --version", "--setup <carpeta>", "--demo", "--workdir <carpeta>", "--report <nombre>",
                                 "--from <fecha>", "--to <fecha>", "--out <archivo>", "--number <N>",
                                 "--backup <archivo>", "--restore <archivo>", "--reprint <N>", "--database <conexion>",
-                                "--copy-to <conexion>"})
+                                "--copy-to <conexion>", "--forzar"})
             QVERIFY2(help.contains(QLatin1String(opt)), opt);
     }
 
@@ -202,7 +204,9 @@ private Q_SLOTS:
         p.kill();
         p.waitForFinished();
         QVERIFY(QFile::exists(shop + QStringLiteral("/Consultas.txt")));
-        SQLite::Database db((shop + QStringLiteral("/BD/comidas.sqlite")).toStdString(), SQLite::OPEN_READONLY);
+        // The program may be stopped in the middle of its first write; a
+        // connection that may write rolls that back before reading.
+        SQLite::Database db((shop + QStringLiteral("/BD/comidas.sqlite")).toStdString(), SQLite::OPEN_READWRITE);
         QCOMPARE(db.execAndGet("SELECT count(*) FROM usuario").getInt(), 0);
         QCOMPARE(db.execAndGet("SELECT count(*) FROM producto").getInt(), 0);
     }

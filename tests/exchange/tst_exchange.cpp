@@ -448,6 +448,73 @@ private Q_SLOTS:
         QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QStringLiteral("3"));
     }
 
+    // Moving a catalogue into a folder that already holds the demo categories
+    // under the same numbers: the products file beside the categories file
+    // of the same export keeps each product in its category, by name; a
+    // category that is not stored here is refused, naming it. Without the
+    // categories file the numbers are taken as they come.
+    void productsKeepTheirCategories()
+    {
+        m_fx.reset();
+        m_fx = std::make_unique<tk::Folder>(true);
+        tk::Folder& fx = *m_fx;
+        QCOMPARE(fx.rows("SELECT idcategoria, nombre FROM categoria ORDER BY idcategoria"),
+                 (QList<QStringList>{{"1", "Hamburguesas"}, {"2", "Perros"}, {"3", "Pizzas"}, {"4", "Arepas"},
+                                     {"5", "Gaseosas"}, {"6", "Jugos"}}));
+        QTemporaryDir from;
+        const QString products = QDir(from.path()).filePath("Tabla_Producto.CSV");
+        auto put = [&](const QString& name, const QByteArray& bytes) {
+            QFile f(QDir(from.path()).filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        };
+        put("Tabla_Categoria.CSV", "1,Jugos,jugos.jpg,\r\n2,perros,perros.jpg,\r\n3,Postres,postres.jpg,\r\n"
+                                   "8,Helados,helados.jpg,\r\n");
+        importFile(fx.db(), ExchangeTable::Categorias, QDir(from.path()).filePath("Tabla_Categoria.CSV"));
+        QCOMPARE(fx.rows("SELECT idcategoria, nombre FROM categoria WHERE idcategoria > 6"),
+                 (QList<QStringList>{{"8", "Helados"}}));
+
+        put("Tabla_Producto.CSV", "20,1,Jugo de mora,3500,,\r\n21,2,Perro ranchero,9500,,\r\n22,8,Helado,2000,,\r\n");
+        importFile(fx.db(), ExchangeTable::Productos, products);
+        QCOMPARE(fx.rows("SELECT p.idproducto, p.nom, c.nombre FROM producto p JOIN categoria c "
+                         "ON c.idcategoria = p.categoria_idcategoria WHERE p.idproducto >= 20 ORDER BY 1"),
+                 (QList<QStringList>{{"20", "Jugo de mora", "Jugos"}, {"21", "Perro ranchero", "Perros"},
+                                     {"22", "Helado", "Helados"}}));
+
+        // Refused whole, naming the line and the category.
+        const QList<QPair<QByteArray, QString>> refused = {
+            {"23,8,Paleta,1500,,\r\n24,3,Torta,4000,,\r\n",
+             "Archivo \"Tabla_Producto.CSV\", línea 2: campo categoria_idcategoria: la categoría \"Postres\" (número 3 en "
+             "el archivo de categorías) no existe: importe primero la tabla de categorías o, si su número ya es de otra "
+             "categoría aquí, créela en la ventana de categorías"},
+            {"23,8,Paleta,1500,,\r\n24,9,Torta,4000,,\r\n",
+             "Archivo \"Tabla_Producto.CSV\", línea 2: campo categoria_idcategoria: la categoría 9 no está en el archivo "
+             "de categorías junto al de productos"},
+        };
+        for (const auto& [bytes, message] : refused) {
+            put("Tabla_Producto.CSV", bytes);
+            try {
+                importFile(fx.db(), ExchangeTable::Productos, products);
+                QFAIL("imported");
+            } catch (const Error& e) {
+                QCOMPARE(e.text(), message);
+            }
+            QCOMPARE(fx.value("SELECT count(*) FROM producto"), QStringLiteral("12"));
+        }
+
+        // Created here under a number of its own, the category takes them.
+        fx.exec("INSERT INTO categoria VALUES (NULL, 'Postres', 'postres.jpg', '')");
+        put("Tabla_Producto.CSV", "24,3,Torta,4000,,\r\n");
+        importFile(fx.db(), ExchangeTable::Productos, products);
+        QCOMPARE(fx.rows("SELECT categoria_idcategoria FROM producto WHERE idproducto = 24"), (QList<QStringList>{{"9"}}));
+
+        // No categories file: the numbers as they are.
+        QVERIFY(QFile::remove(QDir(from.path()).filePath("Tabla_Categoria.CSV")));
+        put("Tabla_Producto.CSV", "25,3,Pizza mexicana,7000,,\r\n");
+        importFile(fx.db(), ExchangeTable::Productos, products);
+        QCOMPARE(fx.rows("SELECT categoria_idcategoria FROM producto WHERE idproducto = 25"), (QList<QStringList>{{"3"}}));
+    }
+
     // A file saved again by a Spanish spreadsheet: dates as dd/mm/yy or
     // dd/mm/yyyy, every field quoted, empty quoted fields, an inventory line
     // quoted whole with a decimal comma. What is ambiguous is refused with

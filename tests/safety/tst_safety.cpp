@@ -64,9 +64,11 @@ private Q_SLOTS:
         QCOMPARE(iniRead("inventario", "controlinv"), QString("A"));
         QCOMPARE(iniRead("inventario", "fechainv"), ik::today());
 
+        // One save of the settings; the close's backup adds its line to the
+        // backup log.
         g_saves.clear();
         QCOMPARE(closeInventory(), kMsgClosed);
-        QCOMPARE(g_saves, QStringList{"Config.ini"});
+        QCOMPARE(g_saves, (QStringList{"Config.ini", "registro.txt"}));
         QCOMPARE(iniRead("inventario", "controlinv"), QString("C"));
         QCOMPARE(iniRead("inventario", "fechainv"), QString());
 
@@ -77,7 +79,7 @@ private Q_SLOTS:
         clearCloseSteps();
         wireInventory();
         runCloseSteps();
-        QCOMPARE(g_saves, QStringList{"Config.ini"});
+        QCOMPARE(g_saves, (QStringList{"Config.ini", "registro.txt"}));
         QCOMPARE(iniRead("inventario", "controlinv"), QString("C"));
         QCOMPARE(iniRead("inventario", "fechainv"), QString());
     }

@@ -67,7 +67,8 @@ private Q_SLOTS:
         // One self-contained file: rollback journal mode, nothing beside it.
         SQLite::Database d(copies.first().toStdString(), SQLite::OPEN_READONLY);
         QCOMPARE(QString::fromStdString(d.execAndGet("PRAGMA journal_mode").getString()), QString("delete"));
-        QCOMPARE(QDir(fx.path("Respaldos")).entryList(QDir::Files), QStringList{QFileInfo(copies.first()).fileName()});
+        QCOMPARE(QDir(fx.path("Respaldos")).entryList(QDir::Files),
+                 (QStringList{QFileInfo(copies.first()).fileName(), "registro.txt"}));
     }
 
     void onlyTheLastOnesAreKept_data()
@@ -241,12 +242,13 @@ private Q_SLOTS:
         QCOMPARE(databaseProblem(fx.path("copia.sqlite"), true), QString());
 
         fx.exec("DELETE FROM producto");
+        const QString review = backupReviewText(reviewBackup(fx.path("copia.sqlite")));
         p.start(programPath(), {"--workdir", fx.dir.path(), "--restore", "copia.sqlite"});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(QString::fromLocal8Bit(p.readAllStandardOutput())
-                    .startsWith(QString("Respaldo restaurado: %1\nLa base de datos anterior quedó guardada en ")
-                                    .arg(fx.path("copia.sqlite"))));
+                    .startsWith(review + QString("\nRespaldo restaurado: %1\nLa base de datos anterior quedó guardada en ")
+                                             .arg(fx.path("copia.sqlite"))));
         QCOMPARE(fx.value("SELECT count(*) FROM producto"), QString("9"));
 
         writeBytes(fx.path("malo.sqlite"), QByteArray(4096, 'x'));
@@ -266,6 +268,218 @@ private Q_SLOTS:
         QVERIFY(QString::fromLocal8Bit(p.readAllStandardError())
                     .contains("NO SE RESTAURÓ: la base de datos está en uso. Cierre Trivanta y repita la orden."));
         QCOMPARE(b->Scalar("SELECT count(*) FROM producto").toInt(), 0);
+    }
+
+    // ---- the record of each copy, and the review before a restore
+
+    // Every copy adds its line to the log before it gets its name: the
+    // figures counted in the copy itself. The restore's own working copy is
+    // not a backup and is not recorded; the database kept aside is.
+    void everyCopyIsRecordedInTheLog()
+    {
+        tk::Fixture fx(true, false);
+        const QString copy = fx.path("copia.sqlite");
+        backupDatabase(fx.path("BD/comidas.sqlite"), copy);
+        fx.exec("INSERT INTO ventas VALUES (7, 1, '0', '2026-12-14', '10:00:00', 0, 100, 84, 16, 'Efectivo', 100, 0);"
+                "INSERT INTO producto_has_ventas VALUES (1, 7, 2); DELETE FROM consecutivo; INSERT INTO consecutivo VALUES (7)");
+        const QString automatic = makeAutomaticBackup(kBackupAtClose);
+        const QString aside = restoreDatabase(copy);
+
+        const QStringList lines = QString::fromUtf8(fx.fileBytes("Respaldos/registro.txt")).split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.last(), QString());
+        const QRegularExpression dated("^fecha=\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\t");
+        const QString figures = "\tventas=%1\tlineas=%2\tproductos=9\tclientes=%3\tusuarios=%4\torden=%5";
+        const QString clients = countOf(copy, "cliente");
+        const QString users = countOf(copy, "usuario");
+        const QStringList expected = {
+            "archivo=" + copy + figures.arg("0", "0", clients, users, "0"),
+            "archivo=" + automatic + figures.arg("1", "1", clients, users, "7"),
+            "archivo=" + aside + figures.arg("1", "1", clients, users, "7"),
+        };
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(dated.match(lines.at(i)).hasMatch(), qPrintable(lines.at(i)));
+            QCOMPARE(lines.at(i).mid(26), expected.at(i));
+        }
+    }
+
+    // A copy whose line cannot be written is no copy: nothing gets its name.
+    void aCopyThatCannotBeRecordedIsNotMade()
+    {
+        tk::Fixture fx(true, false);
+        QVERIFY(QDir().mkpath(fx.path("Respaldos/registro.txt")));
+        try {
+            backupDatabase(fx.path("BD/comidas.sqlite"), fx.path("copia.sqlite"));
+            QFAIL("copied");
+        } catch (const Error& e) {
+            QVERIFY2(e.text().startsWith(QString("No se pudo respaldar %1 en %2: ")
+                                             .arg(fx.path("BD/comidas.sqlite"), fx.path("copia.sqlite"))),
+                     qPrintable(e.text()));
+        }
+        QCOMPARE(QDir(fx.dir.path()).entryList({"copia*"}, QDir::Files), QStringList());
+    }
+
+    void reviewShowsTheCopyBesideItsRecord_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("table");
+        QTest::addColumn<QString>("verdict");
+        const QString agrees = "El respaldo tiene lo mismo que se registró al hacerlo.";
+        const QString unknown = "Este respaldo no está en el registro de respaldos (Respaldos/registro.txt): no se puede "
+                                "comprobar que no haya cambiado desde que se hizo.";
+        QTest::newRow("as made") << "as made"
+                                 << QStringList{"Ventas                               1                      1",
+                                                "Líneas de venta                      1                      1",
+                                                "Productos                            9                      9",
+                                                "Clientes                             C                      C",
+                                                "Usuarios                             U                      U",
+                                                "Último número de orden               7                      7"}
+                                 << agrees;
+        QTest::newRow("changed") << "changed"
+                                 << QStringList{"Ventas                               2                      1",
+                                                "Líneas de venta                      1                      1",
+                                                "Productos                            8                      9",
+                                                "Clientes                             C                      C",
+                                                "Usuarios                             U                      U",
+                                                "Último número de orden              90                      7"}
+                                 << "EL RESPALDO FUE CAMBIADO después de hacerlo; difiere del registro en: Ventas, Productos, "
+                                    "Último número de orden.";
+        QTest::newRow("not in the log") << "not in the log"
+                                        << QStringList{"Ventas                               1           sin registro",
+                                                       "Líneas de venta                      1           sin registro",
+                                                       "Productos                            9           sin registro",
+                                                       "Clientes                             C           sin registro",
+                                                       "Usuarios                             U           sin registro",
+                                                       "Último número de orden               7           sin registro"}
+                                        << unknown;
+        // A line of a log that did not count yet, and one that counts
+        // something this version does not know.
+        QTest::newRow("line without figures") << "old"
+                                              << QStringList{"Ventas                               1           sin registro",
+                                                             "Líneas de venta                      1           sin registro",
+                                                             "Productos                            9           sin registro",
+                                                             "Clientes                             C           sin registro",
+                                                             "Usuarios                             U           sin registro",
+                                                             "Último número de orden               7           sin registro"}
+                                              << unknown;
+        QTest::newRow("line with other figures") << "other"
+                                                 << QStringList{"Ventas                               1                      1",
+                                                                "Líneas de venta                      1           sin registro",
+                                                                "Productos                            9           sin registro",
+                                                                "Clientes                             C           sin registro",
+                                                                "Usuarios                             U           sin registro",
+                                                                "Último número de orden               7           sin registro"}
+                                                 << agrees;
+    }
+    void reviewShowsTheCopyBesideItsRecord()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, table);
+        QFETCH(QString, verdict);
+        tk::Fixture fx(true, false);
+        fx.exec("INSERT INTO ventas VALUES (7, 1, '0', '2026-12-14', '10:00:00', 0, 100, 84, 16, 'Efectivo', 100, 0);"
+                "INSERT INTO producto_has_ventas VALUES (1, 7, 2); DELETE FROM consecutivo; INSERT INTO consecutivo VALUES (7)");
+        const QString copy = makeAutomaticBackup(kBackupAtClose);
+        const QString log = fx.path("Respaldos/registro.txt");
+        if (kind == "changed") {
+            SQLite::Database d(copy.toStdString(), SQLite::OPEN_READWRITE);
+            d.exec("INSERT INTO ventas VALUES (90, 1, '0', '2026-12-14', '11:00:00', 0, 100, 84, 16, 'Efectivo', 100, 0);"
+                   "DELETE FROM producto WHERE idproducto = 9; DELETE FROM consecutivo; INSERT INTO consecutivo VALUES (90)");
+        } else if (kind == "not in the log") {
+            QVERIFY(QFile::remove(log));
+        } else if (kind == "old") {
+            writeBytes(log, ("fecha=2026-12-01 08:00:00\tarchivo=" + copy + "\n").toUtf8());
+        } else if (kind == "other") {
+            writeBytes(log, ("fecha=2026-12-01 08:00:00\tarchivo=/otra/carpeta/" + QFileInfo(copy).fileName()
+                             + "\tventas=1\tpropinas=4\r\n")
+                                .toUtf8());
+        }
+        const BackupReview review = reviewBackup(copy);
+        const QRegularExpressionMatch named = QRegularExpression("comidas-(\\d{4}-\\d\\d-\\d\\d)-(\\d\\d)(\\d\\d)(\\d\\d)-")
+                                                  .match(QFileInfo(copy).fileName());
+        QVERIFY(named.hasMatch());
+        QString made;
+        if (kind == "as made" || kind == "changed") {
+            QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(review.madeAt).hasMatch(),
+                     qPrintable(review.madeAt));
+            made = "Hecho el " + review.madeAt + ", según el registro de respaldos.";
+        } else if (kind == "not in the log") {
+            made = QString("Hecho el %1 %2:%3:%4, según su nombre.")
+                       .arg(named.captured(1), named.captured(2), named.captured(3), named.captured(4));
+        } else {
+            made = "Hecho el 2026-12-01 08:00:00, según el registro de respaldos.";
+        }
+        const QString clients = countOf(copy, "cliente");
+        const QString users = countOf(copy, "usuario");
+        QCOMPARE(clients.size(), 1);
+        QCOMPARE(users.size(), 1);
+        QStringList rows = table;
+        rows.replaceInStrings(QRegularExpression(" C( |$)"), " " + clients + "\\1");
+        rows.replaceInStrings(QRegularExpression(" U( |$)"), " " + users + "\\1");
+        const QString expected = QStringList{"Respaldo: " + copy, made, "",
+                                             "                        En el respaldo  Registrado al hacerlo"}
+                                     .join('\n')
+                                 + '\n' + rows.join('\n') + "\n\n" + verdict;
+        QCOMPARE(backupReviewText(review), expected);
+    }
+
+    // The command line prints the review; a changed copy is refused, the
+    // database left byte for byte, unless --forzar; a copy without record is
+    // restored after the review says so.
+    void commandLineRestoreShowsTheReview()
+    {
+        if (!QFileInfo(programPath()).isExecutable())
+            QSKIP("the program is not built");
+        tk::Fixture fx(true, false);
+        QProcess p;
+        p.setWorkingDirectory(fx.dir.path());
+        auto run = [&](const QStringList& args) {
+            p.start(programPath(), QStringList{"--workdir", fx.dir.path()} + args);
+            QVERIFY(p.waitForFinished(30000));
+        };
+        run({"--backup", "copia.sqlite"});
+        QCOMPARE(p.exitCode(), 0);
+        {
+            SQLite::Database d(fx.path("copia.sqlite").toStdString(), SQLite::OPEN_READWRITE);
+            d.exec("INSERT INTO ventas VALUES (90, 1, '0', '2026-12-14', '11:00:00', 0, 100, 84, 16, 'Efectivo', 100, 0);"
+                   "DELETE FROM consecutivo; INSERT INTO consecutivo VALUES (90)");
+        }
+        const QString changed = backupReviewText(reviewBackup(fx.path("copia.sqlite")));
+        QVERIFY2(changed.endsWith("\n\nEL RESPALDO FUE CAMBIADO después de hacerlo; difiere del registro en: Ventas, Último "
+                                  "número de orden."),
+                 qPrintable(changed));
+        const QByteArray before = fx.fileBytes("BD/comidas.sqlite");
+        run({"--restore", "copia.sqlite"});
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()), changed + "\n");
+        QCOMPARE(QString::fromLocal8Bit(p.readAllStandardError()),
+                 QString("NO SE RESTAURÓ: el respaldo fue cambiado después de hacerlo (difiere del registro en: Ventas, Último "
+                         "número de orden). La base de datos actual no se cambió. Si aun así quiere "
+                         "restaurarlo, repita la orden con --forzar.\n"));
+        QCOMPARE(fx.fileBytes("BD/comidas.sqlite"), before);
+        QCOMPARE(QDir(fx.path("BD")).entryList(QDir::Files), QStringList{"comidas.sqlite"});
+        QCOMPARE(fx.value("SELECT count(*) FROM ventas"), QString("0"));
+
+        run({"--restore", "copia.sqlite", "--forzar"});
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        QVERIFY2(out.startsWith(changed + QString("\nRespaldo restaurado: %1\nLa base de datos anterior quedó guardada en ")
+                                              .arg(fx.path("copia.sqlite"))),
+                 qPrintable(out));
+        QCOMPARE(fx.rows("SELECT cod FROM ventas"), QList<QStringList>{{"90"}});
+        QCOMPARE(fx.value("SELECT idconsecutivo FROM consecutivo"), QString("90"));
+
+        // A copy the log does not know: said, and restored.
+        QVERIFY(QFile::copy(fx.path("copia.sqlite"), fx.path("traida.sqlite")));
+        fx.exec("DELETE FROM ventas");
+        const QString unknown = backupReviewText(reviewBackup(fx.path("traida.sqlite")));
+        QVERIFY2(unknown.endsWith("\n\nEste respaldo no está en el registro de respaldos (Respaldos/registro.txt): no se "
+                                  "puede comprobar que no haya cambiado desde que se hizo."),
+                 qPrintable(unknown));
+        run({"--restore", "traida.sqlite"});
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(QString::fromLocal8Bit(p.readAllStandardOutput()).startsWith(unknown + "\nRespaldo restaurado: "));
+        QCOMPARE(fx.rows("SELECT cod FROM ventas"), QList<QStringList>{{"90"}});
     }
 
     // ---- the database named at start
