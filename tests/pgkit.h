@@ -13,47 +13,9 @@
 
 namespace tk {
 
-inline QString pgServer()
-{
-    const QString direct = qEnvironmentVariable("TRV_TEST_PG");
-    if (!direct.isEmpty())
-        return direct;
-    QFile f(qEnvironmentVariable("TRV_TEST_PG_FILE"));
-    if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll()).trimmed();
-}
-
 #define TK_NEED_PG(server)                                                                                          \
     if ((server).isEmpty())                                                                                         \
     QSKIP("Sin servidor PostgreSQL de prueba: scripts/pg-cluster.sh start DIR y TRV_TEST_PG_FILE=DIR/conexion")
-
-// An empty database on the server, dropped at the end.
-class PgDatabase {
-public:
-    explicit PgDatabase(const QString& server)
-    {
-        static int made = 0;
-        name = QStringLiteral("trv_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        admin = trv::openPostgresDatabase(server);
-        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name), {});
-        admin->exec(QStringLiteral("CREATE DATABASE %1").arg(name), {});
-        conninfo = server + QStringLiteral(" dbname=") + name;
-    }
-    ~PgDatabase()
-    {
-        try {
-            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name), {});
-        } catch (const std::exception&) {
-        }
-    }
-    PgDatabase(const PgDatabase&) = delete;
-    PgDatabase& operator=(const PgDatabase&) = delete;
-
-    QString name;
-    QString conninfo;
-    std::unique_ptr<trv::Engine> admin;
-};
 
 // A fresh working folder whose data live in a fresh PostgreSQL database
 // (Config.ini says so, as "--setup DIR --database URI" leaves it), its data
@@ -79,16 +41,7 @@ public:
     // Rows as the server writes them, on a connection of their own.
     QList<QStringList> rows(const QString& sql) const
     {
-        const std::unique_ptr<trv::Engine> e = trv::openPostgresDatabase(pg.conninfo);
-        const std::unique_ptr<trv::Cursor> c = e->query(sql, {});
-        QList<QStringList> out;
-        while (c->next()) {
-            QStringList r;
-            for (int i = 0; i < c->columns().size(); ++i)
-                r << (c->type(i) == trv::ValueType::Null ? QStringLiteral("<null>") : QString::fromUtf8(c->text(i)));
-            out << r;
-        }
-        return out;
+        return readRows(*trv::openPostgresDatabase(pg.conninfo), sql);
     }
     QString value(const QString& sql) const
     {

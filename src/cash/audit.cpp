@@ -64,8 +64,10 @@ void appendAudit(Tbase& db, const QString& action, const QString& values, const 
     QVariant session;
     if (const auto s = thisTillSession(db))
         session = s->id;
+    // The next key written out, as SQLite gives one for NULL: a server
+    // database gives none.
     db.Exec(QStringLiteral("INSERT INTO auditoria (idauditoria, fecha, hora, usuario, accion, valores, motivo, idsesion) "
-                           "VALUES (NULL, ?, ?, ?, ?, ?, ?, ?)"),
+                           "VALUES ((SELECT COALESCE(MAX(idauditoria), 0) + 1 FROM auditoria), ?, ?, ?, ?, ?, ?, ?)"),
             {at.date().toString(QStringLiteral("yyyy-MM-dd")), at.time().toString(QStringLiteral("HH:mm:ss")),
              auditUser(), action, values, reason.trimmed(), session});
 }

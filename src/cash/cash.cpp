@@ -238,8 +238,11 @@ void recordVoids(Tbase& db, const QVariant& orderNo, const QString& reason)
                         auditUser(), reason.trimmed()};
     if (!orderNo.isNull())
         params << orderNo;
+    // Keys written out, in order after the highest, as SQLite gives them for
+    // NULL: a server database gives none.
     db.Exec(QStringLiteral("INSERT INTO cajaanulada (idanulada, idsesion, ventas_cod, fechaventa, total, pago, fecha, hora, "
-                           "usuario, motivo) SELECT NULL, ?, cod, fecha, COALESCE(total, 0), pago, ?, ?, ?, ? FROM ventas")
+                           "usuario, motivo) SELECT (SELECT COALESCE(MAX(idanulada), 0) FROM cajaanulada) + "
+                           "row_number() OVER (ORDER BY cod), ?, cod, fecha, COALESCE(total, 0), pago, ?, ?, ?, ? FROM ventas")
                 + which + QStringLiteral(" ORDER BY cod"),
             params);
     unlinkSale(db, orderNo);
@@ -275,7 +278,7 @@ CashSession openCash(Tbase& db, const QString& till, const QString& user, qint64
                                  {till})
                            .toInt();
     db.Exec(QStringLiteral("INSERT INTO cajasesion (idsesion, caja, numero, abrio, fechaabre, horaabre, base, estado) "
-                           "VALUES (NULL, ?, ?, ?, ?, ?, ?, 'A')"),
+                           "VALUES ((SELECT COALESCE(MAX(idsesion), 0) + 1 FROM cajasesion), ?, ?, ?, ?, ?, ?, 'A')"),
             {till, number, user, at.date().toString(kDay), at.time().toString(kTime), openingFloat});
     appendAudit(db, kAuditCashOpened,
                 QStringLiteral("Caja %1, sesión %2, base %3").arg(till).arg(number).arg(moneyText(openingFloat)));
@@ -305,7 +308,7 @@ void addCashMovement(Tbase& db, const QString& till, const QString& user, bool i
     if (!in && amount > cashFigures(db, s->id).expected)
         throw Error(kMsgOutExceedsCash);
     db.Exec(QStringLiteral("INSERT INTO cajamovimiento (idmovimiento, idsesion, fecha, hora, usuario, tipo, valor, motivo) "
-                           "VALUES (NULL, ?, ?, ?, ?, ?, ?, ?)"),
+                           "VALUES ((SELECT COALESCE(MAX(idmovimiento), 0) + 1 FROM cajamovimiento), ?, ?, ?, ?, ?, ?, ?)"),
             {s->id, at.date().toString(kDay), at.time().toString(kTime), user,
              in ? QStringLiteral("I") : QStringLiteral("R"), amount, reason.trimmed()});
     appendAudit(db, kAuditCashMovement,

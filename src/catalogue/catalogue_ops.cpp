@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_ops.h"
 #include "store/barcode.h"
+#include "store/dialect.h"
 #include "store/errors.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -287,8 +288,7 @@ int productCount()
 
 QString nextProductBarcode(const std::function<int()>& random)
 {
-    const QVariant seq =
-        base().Scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'producto' LIMIT 1"));
+    const QVariant seq = base().Scalar(sqlLastProductKey(base().Kind()));
     if (seq.isNull())
         return QString();
     return makeProductBarcode(seq.toLongLong() + 1, random);

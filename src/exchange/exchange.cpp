@@ -307,9 +307,12 @@ QVariant exchangeValue(const ExchangeField& field, QChar kind, const QString& co
 
 namespace {
 
+// A table or column name quoted, in small letters: the tables were made
+// with unquoted names, which PostgreSQL keeps in small letters (SQLite
+// ignores letter case in names either way).
 QString quotedName(const QString& ident)
 {
-    QString q = ident;
+    QString q = ident.toLower();
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
@@ -466,8 +469,9 @@ QList<ExchangeField> namedPieces(const QList<ExchangeField>& pieces, const QStri
 
 void setCounter(Tbase& db, qint64 value)
 {
-    if (db.Exec(QStringLiteral("UPDATE consecutivo SET idconsecutivo = ?"), {value}) == 0)
-        db.Exec(QStringLiteral("INSERT INTO consecutivo VALUES (?)"), {value});
+    // The counter's one row, made here when no till made it yet.
+    if (db.Exec(QStringLiteral("INSERT INTO consecutivo (idconsecutivo) VALUES (?) ON CONFLICT DO NOTHING"), {value}) == 0)
+        db.Exec(QStringLiteral("UPDATE consecutivo SET idconsecutivo = ?"), {value});
 }
 
 // After sales were imported: the next order number must be past every stored

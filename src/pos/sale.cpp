@@ -58,13 +58,20 @@ QList<Row> recipeOf(Tbase& db, const ProductRef& p)
                      {p.id});
 }
 
+// The order counter's one row at 0 when there is none yet. Another till
+// starting at the same moment may make it first: then this does nothing.
+void createOrderCounter(Tbase& db)
+{
+    db.Exec(QStringLiteral("INSERT INTO consecutivo (idconsecutivo) VALUES (0) ON CONFLICT DO NOTHING"));
+}
+
 } // namespace
 
 qint64 nextOrderNumber(Tbase& db)
 {
     const QList<Row> rows = db.Select(QStringLiteral("SELECT idconsecutivo FROM consecutivo ORDER BY rowid DESC LIMIT 1"));
     if (rows.isEmpty()) {
-        db.Exec(QStringLiteral("INSERT INTO consecutivo VALUES (0)"));
+        createOrderCounter(db);
         return 1;
     }
     return counterValue(rows.first().at(0)) + 1;
@@ -138,8 +145,7 @@ namespace {
 qint64 claimOrderNumber(Tbase& db, qint64 shown)
 {
     const QString first = QStringLiteral("(SELECT rowid FROM consecutivo ORDER BY rowid LIMIT 1)");
-    if (db.Scalar(QStringLiteral("SELECT 1 FROM consecutivo LIMIT 1")).isNull())
-        db.Exec(QStringLiteral("INSERT INTO consecutivo VALUES (0)"));
+    createOrderCounter(db);
     const QList<Row> moved = db.Select(QStringLiteral("UPDATE consecutivo SET idconsecutivo = idconsecutivo + 1 "
                                                       "WHERE rowid = %1 AND idconsecutivo = ? RETURNING idconsecutivo")
                                            .arg(first),

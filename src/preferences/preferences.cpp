@@ -192,9 +192,8 @@ void setOrderCounter(Tbase& db, qint64 start)
                     QStringLiteral("Siguiente orden: %1 a %2")
                         .arg(before.isNull() ? QStringLiteral("1") : QString::number(before.toLongLong() + 1))
                         .arg(start));
-    if (db.Scalar(QStringLiteral("SELECT 1 FROM consecutivo LIMIT 1")).isNull())
-        db.Exec(QStringLiteral("INSERT INTO consecutivo VALUES (?)"), {start - 1});
-    else
+    // The counter's one row, made here when no till made it yet.
+    if (db.Exec(QStringLiteral("INSERT INTO consecutivo (idconsecutivo) VALUES (?) ON CONFLICT DO NOTHING"), {start - 1}) == 0)
         db.Exec(QStringLiteral("UPDATE consecutivo SET idconsecutivo = ?"), {start - 1});
 }
 

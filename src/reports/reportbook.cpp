@@ -76,7 +76,7 @@ ReportPtr salesDocument(Tbase& db, ReportLayout layout, const QString& where, co
     ReportRows rows = queryRows(db,
                                 QStringLiteral("SELECT cod, nombre, cliente_cedula, fecha, hora, descuento, sub, IVA, total, "
                                                "pago, pagado, cambio FROM ventas, usuario WHERE ")
-                                    + where + QStringLiteral(" AND idusuario = usuario_idusuario"),
+                                    + where + QStringLiteral(" AND idusuario = usuario_idusuario ORDER BY fecha, cod"),
                                 params);
     // The totals count every sale of the range, also one whose seller no
     // longer exists (left out of the list above).
@@ -149,8 +149,9 @@ ReportPtr bestSellersReport(Tbase& db, const QString& title)
                                          "FROM producto AS A, categoria AS B, "
                                          "(SELECT producto_idproducto, SUM(cantidad) AS cantidad "
                                          "FROM producto_has_ventas GROUP BY producto_idproducto) AS C "
-                                         "WHERE A.categoria_idcategoria = B.idcategoria AND A.idproducto = C.producto_idproducto "
-                                         "GROUP BY A.idproducto ORDER BY A.nom"));
+                                         "WHERE A.categoria_idcategoria = B.idcategoria "
+                                         "AND CAST(A.idproducto AS TEXT) = C.producto_idproducto "
+                                         "GROUP BY A.idproducto, B.idcategoria ORDER BY A.nom"));
 }
 
 ReportPtr productListReport(Tbase& db, const QString& title)
@@ -218,7 +219,7 @@ ReportPtr menuCardReport(Tbase& db)
     return simpleDocument(db, std::move(l),
                           QStringLiteral("SELECT UPPER(A.nom) AS NomP, A.precio AS Valor, UPPER(B.nombre) AS NomC, "
                                          "B.ruta AS Ruta FROM producto AS A, categoria AS B "
-                                         "WHERE A.categoria_idcategoria = B.idcategoria ORDER BY UPPER(NomC), UPPER(NomP)"));
+                                         "WHERE A.categoria_idcategoria = B.idcategoria ORDER BY UPPER(B.nombre), UPPER(A.nom)"));
 }
 
 ReportPtr clientDirectoryReport(Tbase& db)
@@ -238,7 +239,7 @@ ReportPtr clientDirectoryReport(Tbase& db)
     l.dateTopRight = true;
     l.dateBottomLeft = false;
     return simpleDocument(db, std::move(l),
-                          QStringLiteral("SELECT cedula, nom, ape, tel, dir FROM cliente WHERE cedula <> 0 ORDER BY ape, nom"));
+                          QStringLiteral("SELECT cedula, nom, ape, tel, dir FROM cliente WHERE cedula <> '0' ORDER BY ape, nom"));
 }
 
 ReportPtr barcodeReport(Tbase& db)

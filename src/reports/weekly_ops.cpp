@@ -65,10 +65,12 @@ std::unique_ptr<PrintGrid> buildWeeklyGrid(Tbase& db, const QDate& start, const 
                                   {from, to}))
         writeOffs.insert(storedValueText(r.at(0)) + QLatin1Char('|') + storedValueText(r.at(1)), storedValueText(r.at(2)));
 
-    // The daily records: one per ingredient name and date, in date order.
+    // The daily records: one per ingredient name and date (the first stored
+    // when there are more), in date order.
     const QList<Row> records = db.Select(
         QStringLiteral("SELECT ingredientes_codingrediente, fecha, ingredientes_nom, cantini, gastado, cantfin FROM gastos "
-                       "WHERE fecha BETWEEN ? AND ? GROUP BY ingredientes_nom, fecha ORDER BY fecha"),
+                       "WHERE rowid IN (SELECT min(rowid) FROM gastos WHERE fecha BETWEEN ? AND ? "
+                       "GROUP BY ingredientes_nom, fecha) ORDER BY fecha, rowid"),
         {from, to});
     if (started)
         started(int(records.size()));

@@ -3,8 +3,11 @@
 
 #include <QDate>
 #include <QList>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QRegularExpression>
 #include <libpq-fe.h>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -355,6 +358,27 @@ public:
         PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
         // A sale waits for another till's sale, not for ever.
         Result res(PQexec(conn, "SET lock_timeout = '20s'"));
+        // The server's local time is the till's, as SQLite's 'localtime' is
+        // the computer's: a zone the server does not know by name goes by
+        // its present offset.
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        if (!zone.isEmpty()) {
+            char* literal = PQescapeLiteral(conn, zone.constData(), size_t(zone.size()));
+            if (literal) {
+                const std::string set = std::string("SET TimeZone = ") + literal;
+                PQfreemem(literal);
+                Result named(PQexec(conn, set.c_str()));
+                if (PQresultStatus(named.get()) == PGRES_COMMAND_OK)
+                    return;
+            }
+        }
+        const int offset = QDateTime::currentDateTime().offsetFromUtc() / 60;
+        const std::string set = QStringLiteral("SET TIME ZONE INTERVAL '%1%2:%3' HOUR TO MINUTE")
+                                    .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                    .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+                                    .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'))
+                                    .toStdString();
+        Result byOffset(PQexec(conn, set.c_str()));
     }
 
 private:
@@ -389,6 +413,13 @@ private:
     quint64 m_named = 0;
 };
 
+} // namespace
+
+namespace {
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 } // namespace
 
 QString numberedPlaceholders(const QString& sql)
@@ -426,6 +457,11 @@ QString numberedPlaceholders(const QString& sql)
             i = j;
         } else if (c == QLatin1Char('?')) {
             out += QLatin1Char('$') + QString::number(++n);
+        } else if ((c == QLatin1Char('L') || c == QLatin1Char('l')) && (i == 0 || !isNameChar(sql.at(i - 1)))
+                   && sql.mid(i, 4).compare(QLatin1String("like"), Qt::CaseInsensitive) == 0
+                   && (i + 4 >= len || !isNameChar(sql.at(i + 4)))) {
+            out += QLatin1String("ILIKE");
+            i += 3;
         } else {
             out += c;
         }

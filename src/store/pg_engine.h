@@ -19,7 +19,9 @@ namespace trv {
 std::unique_ptr<Engine> openPostgresDatabase(const QString& conninfo);
 
 // The statement with its "?" marks numbered as PostgreSQL wants them
-// ($1, $2, ...); marks inside quoted text, quoted names and comments stay.
+// ($1, $2, ...), and LIKE as ILIKE: the program's LIKE ignores letter case
+// on both engines (SQLite's connection gets such a LIKE, store/sqlite_engine).
+// Marks and words inside quoted text, quoted names and comments stay.
 QString numberedPlaceholders(const QString& sql);
 
 // The text the user reads for an error the server reports: what went wrong

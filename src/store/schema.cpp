@@ -74,6 +74,16 @@ const QList<SchemaStep>& schemaSteps()
         {6, QStringLiteral("Ajustes de la tienda"),
          {QStringLiteral("CREATE TABLE IF NOT EXISTS tienda (seccion TEXT NOT NULL, clave TEXT NOT NULL, "
                          "valor TEXT NOT NULL, PRIMARY KEY (seccion, clave))")}},
+        // The order counter is one row. Tills that start together on a new
+        // database each create it when it is missing; the index lets only
+        // the first one through. Rows made twice before are merged into the
+        // first, at the highest number either reached.
+        {7,
+         QStringLiteral("Una sola fila del consecutivo de órdenes"),
+         {QStringLiteral("UPDATE consecutivo SET idconsecutivo = (SELECT max(idconsecutivo) FROM consecutivo) "
+                         "WHERE rowid = (SELECT min(rowid) FROM consecutivo)"),
+          QStringLiteral("DELETE FROM consecutivo WHERE rowid <> (SELECT min(rowid) FROM consecutivo)"),
+          QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS consecutivo_una_fila ON consecutivo ((1))")}},
     };
     return steps;
 }

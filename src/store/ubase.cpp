@@ -1,5 +1,6 @@
 #include "store/ubase.h"
 #include "store/paths.h"
+#include "store/dialect.h"
 #include "store/location.h"
 #include "store/text.h"
 
@@ -30,11 +31,10 @@ QString asciiUpper(const QString& s)
     }
     return out;
 }
-} // namespace
 
-QString numberedQueryText(const QStringList& lines, int n)
+// The statement after the line `marker`; null when no line is the marker.
+QString entryText(const QStringList& lines, const QString& marker)
 {
-    const QString marker = QLatin1Char('<') + QString::number(n) + QLatin1Char('>');
     qsizetype i = -1;
     for (qsizetype k = 0; k < lines.size(); ++k) {
         if (lines.at(k).compare(marker, Qt::CaseInsensitive) == 0) {
@@ -56,6 +56,17 @@ QString numberedQueryText(const QStringList& lines, int n)
     // Found but empty (the marker is the last line): an empty statement, not "none".
     const QString text = sql.join(QLatin1Char('\n'));
     return text.isNull() ? QStringLiteral("") : text;
+}
+} // namespace
+
+QString numberedQueryText(const QStringList& lines, int n, const QString& tag)
+{
+    if (!tag.isEmpty()) {
+        const QString own = entryText(lines, QStringLiteral("<%1 %2>").arg(n).arg(tag));
+        if (!own.isNull())
+            return own;
+    }
+    return entryText(lines, QStringLiteral("<%1>").arg(n));
 }
 
 } // namespace trv
@@ -136,7 +147,7 @@ QString Tbase::NumberedQuery(int n) const
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw trv::FileError(QStringLiteral("No se puede abrir el archivo \"%1\": %2").arg(path, f.errorString()));
-    return trv::numberedQueryText(trv::textLines(QString::fromUtf8(f.readAll())), n);
+    return trv::numberedQueryText(trv::textLines(QString::fromUtf8(f.readAll())), n, trv::numberedQueryTag(Kind()));
 }
 
 std::unique_ptr<trv::Cursor> Tbase::Read(const QString& sql, const QVariantList& params)

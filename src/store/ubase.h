@@ -114,8 +114,9 @@ namespace trv {
 inline Tbase& base() { return Tbase::instance(); }
 
 // The statement of entry n of a query catalogue given as its lines; a null
-// string when the number has no marker line.
-QString numberedQueryText(const QStringList& lines, int n);
+// string when the number has no marker line. With a `tag`, an entry of
+// that tag ("<n tag>") comes before the plain one ("<n>").
+QString numberedQueryText(const QStringList& lines, int n, const QString& tag = QString());
 // Lines of a text as a line-by-line reader gives them (CR LF, LF or CR; a
 // final line break does not start another line).
 QStringList textLines(const QString& text);

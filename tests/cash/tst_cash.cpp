@@ -104,9 +104,14 @@ private Q_SLOTS:
     {
         tk::Folder fx;
         QCOMPARE(fx.value(QStringLiteral("SELECT version FROM esquema")), QString::number(latestSchemaVersion()));
-        QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'table' "
-                                         "AND name IN ('cajasesion', 'cajaventa', 'cajamovimiento', 'cajaanulada', 'cortez', "
-                                         "'auditoria') ORDER BY name)")),
+        const QString names = QStringLiteral("('cajasesion', 'cajaventa', 'cajamovimiento', 'cajaanulada', 'cortez', 'auditoria')");
+        QCOMPARE(fx.value(fx.pg ? QStringLiteral("SELECT string_agg(CAST(table_name AS text), ',' ORDER BY table_name) "
+                                                 "FROM information_schema.tables WHERE table_schema = current_schema() "
+                                                 "AND table_name IN ")
+                                          + names
+                                    : QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE "
+                                                     "type = 'table' AND name IN ")
+                                          + names + QStringLiteral(" ORDER BY name)")),
                  QStringLiteral("auditoria,cajaanulada,cajamovimiento,cajasesion,cajaventa,cortez"));
     }
 
@@ -356,6 +361,7 @@ private Q_SLOTS:
     // open and no Z, no audit row.
     void failedCloseLeavesSessionOpen()
     {
+        TK_SQLITE_ONLY("la falla la provoca un disparador de SQLite");
         tk::Folder fx;
         shop(fx);
         const qint64 id = busyDay(fx);

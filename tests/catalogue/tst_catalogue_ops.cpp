@@ -164,11 +164,13 @@ private Q_SLOTS:
         const qint64 queso = *ingredientCodeByName(QStringLiteral("queso"));
         if (ok) {
             QCOMPARE(assignIngredient(product, queso, text), AssignResult::Assigned);
-            QCOMPARE(fx.rows(QStringLiteral("SELECT cantidad, typeof(cantidad) FROM producto_has_ingredientes WHERE "
+            // Stored as a real number (PostgreSQL's name for it: double precision).
+            QCOMPARE(fx.rows(QStringLiteral("SELECT cantidad, %3(cantidad) FROM producto_has_ingredientes WHERE "
                                              "producto_idproducto = %1 AND ingredientes_codingrediente = %2")
                                  .arg(product)
-                                 .arg(queso)),
-                     (QList<QStringList>{{stored, QStringLiteral("real")}}));
+                                 .arg(queso)
+                                 .arg(fx.pg ? QStringLiteral("pg_typeof") : QStringLiteral("typeof"))),
+                     (QList<QStringList>{{stored, fx.pg ? QStringLiteral("double precision") : QStringLiteral("real")}}));
         } else {
             const QString before = fx.value("SELECT COUNT(*) FROM producto_has_ingredientes");
             QVERIFY_THROWS_EXCEPTION(ConversionError, assignIngredient(product, queso, text));

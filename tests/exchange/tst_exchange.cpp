@@ -17,12 +17,13 @@ Q_DECLARE_METATYPE(trv::ExchangeTable)
 namespace {
 
 // Every row of a table with each value as SQLite quotes it: the stored type
-// shows ('5' is text, 5 a whole number, 5.0 a real, NULL nothing).
+// shows ('5' is text, 5 a whole number, 5.0 a real, NULL nothing). On the
+// server each column has one type: the values as it gives them.
 QList<QStringList> stored(tk::Folder& fx, const ExchangeLayout& s, int fromColumn = 0)
 {
     QStringList cols;
     for (int i = fromColumn; i < s.columns.size(); ++i)
-        cols << QStringLiteral("quote(%1)").arg(s.columns.at(i));
+        cols << (fx.pg ? s.columns.at(i) : QStringLiteral("quote(%1)").arg(s.columns.at(i)));
     return fx.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(cols.join(QStringLiteral(", ")), s.table));
 }
 
@@ -31,7 +32,7 @@ const char* kHostile[] = {
     // cliente
     "INSERT INTO cliente VALUES ('0', 'XXXXXXX', 'XXXXXXX', '########', 'XXXXXXXXXX', NULL, '', '');"
     "INSERT INTO cliente VALUES ('101', 'Pérez, Ana', 'O''Neil \"la jefa\"', '-300', 'Cra 5 - 12; piso 2', '2024-03-05', '1990-01-01', 'a@b.co');"
-    "INSERT INTO cliente VALUES ('102', '', ' Ñandú ', '', 'línea 1' || char(13,10) || 'línea 2', NULL, NULL, NULL);"
+    "INSERT INTO cliente VALUES ('102', '', ' Ñandú ', '', 'línea 1\r\nlínea 2', NULL, NULL, NULL);"
     "INSERT INTO cliente VALUES ('103', '\"empieza con comillas', 'termina,', ',', '\"\"', '', NULL, NULL);",
     // ingredientes
     "INSERT INTO ingredientes VALUES (1, 'Pan-integral', -2.5, '2026-01-02', '2026-12-31', 'Unidad');"
@@ -103,8 +104,15 @@ private Q_SLOTS:
         QStringList sql;
         for (const char* t : {"usuario", "cliente", "categoria", "producto", "ingredientes", "producto_has_ingredientes",
                               "ventas", "producto_has_ventas", "productotemp", "proingtemp", "consecutivo", "gastos",
-                              "debajas", "sqlite_sequence"})
+                              "debajas"}) {
             sql << QStringLiteral("DELETE FROM %1;").arg(QLatin1String(t));
+            // The keys start again, as the first time (on a server, from
+            // the table's sequence).
+            if (m_fx->pg)
+                sql << QStringLiteral("ALTER SEQUENCE %1_rowid RESTART;").arg(QLatin1String(t));
+        }
+        if (!m_fx->pg)
+            sql << QStringLiteral("DELETE FROM sqlite_sequence;");
         m_fx->exec(QStringLiteral("BEGIN;") + sql.join(QString()) + QStringLiteral("COMMIT;"));
         QDir().mkpath(m_fx->path(QStringLiteral("Exportar")));
     }
@@ -178,6 +186,8 @@ private Q_SLOTS:
         tk::runCase([&] {
             QFETCH(ExchangeTable, table);
             tk::Folder& fx = *m_fx;
+            if (fx.pg && table == ExchangeTable::ProductosVentas)
+                QSKIP("Solo con SQLite: una cantidad 0,5 en una columna de números enteros");
             fillAll(fx);
             QFETCH(QByteArray, expected);
             QCOMPARE(exportTable(fx.db(), table), expected);
@@ -217,6 +227,7 @@ private Q_SLOTS:
 
     void earlierFiles()
     {
+        TK_SQLITE_ONLY("lo guardado se lee con quote() y group_concat() de SQLite");
         tk::runCase([&] {
             QFETCH(ExchangeTable, table);
             QFETCH(QByteArray, file);
@@ -510,6 +521,7 @@ private Q_SLOTS:
     // its line.
     void spreadsheetEditedFiles()
     {
+        TK_SQLITE_ONLY("lo guardado se lee con quote() de SQLite");
         tk::Folder& fx = *m_fx;
         fx.exec("INSERT INTO usuario VALUES (1, 'Admin', 'admin', 'x', 'Administrador')");
         importBytes(fx.db(), ExchangeTable::Ventas,
@@ -563,8 +575,10 @@ private Q_SLOTS:
                                            "9,Otra,PEPE,abc,Empleado\r\n9,Nuevo,nuevo,abc,Empleado\r\n");
         QCOMPARE(u.lines, 2);
         QCOMPARE(u.inserted, 1);
+        // A server's key sequence does not take back the key of the refused
+        // file: the next one is given.
         QCOMPARE(fx.rows("SELECT idusuario, nombre FROM usuario WHERE usuario = 'nuevo'"),
-                 (QList<QStringList>{{"3", "Nuevo"}}));
+                 (QList<QStringList>{{fx.pg ? "4" : "3", "Nuevo"}}));
 
         fx.exec("INSERT INTO ventas (cod) VALUES (41)");
         const ImportResult v = importBytes(fx.db(), ExchangeTable::ProductosVentas, "05-1-9\r\n005-1-9\r\n2-40-9\r\n2-41-9\r\n");

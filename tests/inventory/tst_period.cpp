@@ -251,6 +251,7 @@ private Q_SLOTS:
     // A failure while storing leaves neither the write-off nor the stock change.
     void writeOffIsAllOrNothing()
     {
+        TK_SQLITE_ONLY("la falla la provoca un disparador de SQLite");
         tk::Fixture fx(true);
         setState("A", ik::today());
         fx.exec("CREATE TRIGGER no_stock BEFORE UPDATE ON gastos BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");

@@ -25,10 +25,17 @@ QList<QStringList> cells(const PrintGrid& g)
 // and total 100 n, on one day in ten.
 void addManyOrders(tk::Folder& fx)
 {
-    fx.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                           "INSERT INTO ventas (cod, cliente_cedula, fecha, hora, total) "
-                           "SELECT 2 * i, 'C' || i, date('2020-01-01', '+' || (i / 10) || ' days'), '12:00:00', 200 * i "
-                           "FROM n WHERE 2 * i NOT BETWEEN 1001 AND 1101"));
+    QStringList rows;
+    for (int i = 1; i <= 1000; ++i) {
+        if (2 * i >= 1001 && 2 * i <= 1101)
+            continue;
+        rows << QStringLiteral("(%1, 'C%2', '%3', '12:00:00', %4)")
+                    .arg(2 * i)
+                    .arg(i)
+                    .arg(QDate(2020, 1, 1).addDays(i / 10).toString(Qt::ISODate))
+                    .arg(200 * i);
+    }
+    fx.exec(QStringLiteral("INSERT INTO ventas (cod, cliente_cedula, fecha, hora, total) VALUES ") + rows.join(QLatin1Char(',')));
 }
 
 QList<qint64> everyOrder()
@@ -49,6 +56,15 @@ QString pdfText(const QString& file, int page = 0)
     p.start(QStringLiteral("pdftotext"), args << file << QStringLiteral("-"));
     p.waitForFinished();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The first column of the rows, joined with commas.
+QString listed(tk::Folder& fx, const QString& sql)
+{
+    QStringList out;
+    for (const QStringList& r : fx.rows(sql))
+        out << r.value(0);
+    return out.join(QLatin1Char(','));
 }
 
 } // namespace
@@ -390,7 +406,7 @@ private Q_SLOTS:
 
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM ventas WHERE cod = 5")), QStringLiteral("0"));
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM producto_has_ventas WHERE ventas_cod = 5")), QStringLiteral("0"));
-        QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(cod) FROM (SELECT cod FROM ventas ORDER BY cod)")), QStringLiteral("6,8"));
+        QCOMPARE(listed(fx, QStringLiteral("SELECT cod FROM ventas ORDER BY cod")), QStringLiteral("6,8"));
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM producto_has_ventas")), QStringLiteral("2"));
     }
 
@@ -399,8 +415,12 @@ private Q_SLOTS:
         tk::Folder fx(true);
         ok::addOrders(fx);
         // The last step (deleting the lines) fails: nothing of it may stay.
-        fx.exec(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON producto_has_ventas "
-                               "BEGIN SELECT RAISE(ABORT, 'lineas bloqueadas'); END"));
+        fx.exec(fx.pg ? QStringLiteral("CREATE FUNCTION no_delete() RETURNS trigger LANGUAGE plpgsql AS "
+                                       "$$ BEGIN RAISE EXCEPTION 'lineas bloqueadas'; END $$;"
+                                       "CREATE TRIGGER no_delete BEFORE DELETE ON producto_has_ventas "
+                                       "FOR EACH ROW EXECUTE FUNCTION no_delete()")
+                      : QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON producto_has_ventas "
+                                       "BEGIN SELECT RAISE(ABORT, 'lineas bloqueadas'); END"));
         QVERIFY_THROWS_EXCEPTION(DbError, reopenOrder(fx.db(), QStringLiteral("5")));
         QCOMPARE(ok::stock(fx, 1), QStringLiteral("60.0"));
         QCOMPARE(ok::stock(fx, 3), QStringLiteral("80.0"));
@@ -426,8 +446,8 @@ private Q_SLOTS:
         tk::Folder fx(true);
         ok::addOrders(fx);
         deleteOrder(fx.db(), QStringLiteral("5"), QStringLiteral("Pedido repetido"));
-        QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(cod) FROM (SELECT cod FROM ventas ORDER BY cod)")), QStringLiteral("6,8"));
-        QCOMPARE(fx.value(QStringLiteral("SELECT group_concat(ventas_cod) FROM (SELECT ventas_cod FROM producto_has_ventas ORDER BY rowid)")), QStringLiteral("6,8"));
+        QCOMPARE(listed(fx, QStringLiteral("SELECT cod FROM ventas ORDER BY cod")), QStringLiteral("6,8"));
+        QCOMPARE(listed(fx, QStringLiteral("SELECT ventas_cod FROM producto_has_ventas ORDER BY rowid")), QStringLiteral("6,8"));
         QCOMPARE(ok::stock(fx, 1), QStringLiteral("60.0"));
         QCOMPARE(ok::stock(fx, 3), QStringLiteral("80.0"));
         deleteAllOrders(fx.db(), QStringLiteral("Fin del mes"));

@@ -380,7 +380,8 @@ void ReportExportTest::commandMissingLogo()
     fx.exec(QStringLiteral("DROP TABLE cliente"));
     QVERIFY(QFile::copy(QStringLiteral(":/trivanta/trivanta.png"), fx.path(QStringLiteral("Reporte.png"))));
     QCOMPARE(runReportCommand({QStringLiteral("clients"), QString(), QString(), fx.path(QStringLiteral("c.pdf")), QString()}, error), 1);
-    QCOMPARE(error, QStringLiteral("Error de la base de datos. Detalle de SQLite: no such table: cliente"));
+    QCOMPARE(error, fx.pg ? QStringLiteral("Error de la base de datos. Detalle de PostgreSQL: relation \"cliente\" does not exist")
+                          : QStringLiteral("Error de la base de datos. Detalle de SQLite: no such table: cliente"));
     QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("c.pdf"))));
 }
 

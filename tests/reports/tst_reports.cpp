@@ -249,9 +249,10 @@ void ReportsTest::columnFooterOnEveryPageAndNoLineSplit()
 {
     tk::Folder& fx = shop();
     // 120 sales in April (the other tests read March).
-    fx.exec(QStringLiteral("INSERT OR IGNORE INTO ventas WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < 219) SELECT i, 1, '0', '2026-04-02', '08:00:00', 0, 100, 86.21, 13.79, "
-                           "'Efectivo', 100, 0 FROM n"));
+    QStringList rows;
+    for (int i = 100; i <= 219; ++i)
+        rows << QStringLiteral("(%1, 1, '0', '2026-04-02', '08:00:00', 0, 100, 86.21, 13.79, 'Efectivo', 100, 0)").arg(i);
+    fx.exec(QStringLiteral("INSERT INTO ventas VALUES ") + rows.join(QLatin1Char(',')) + QStringLiteral(" ON CONFLICT DO NOTHING"));
     auto doc = salesReport(fx.db(), QStringLiteral("REPORTE DE VENTAS"), QStringLiteral("2026-04-01"),
                            QStringLiteral("2026-04-30"));
     const QString pdf = fx.path(QStringLiteral("largo.pdf"));
@@ -345,7 +346,9 @@ void ReportsTest::databaseErrorEndsTheReport()
         salesReport(fx.db(), QStringLiteral("REPORTE DE VENTAS"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-10"));
         QFAIL("no error");
     } catch (const DbError& e) {
-        QCOMPARE(e.text(), QStringLiteral("Error de la base de datos. Detalle de SQLite: no such table: ventas"));
+        QCOMPARE(e.text(), tk::foldersOnPostgres()
+                               ? QStringLiteral("Error de la base de datos. Detalle de PostgreSQL: relation \"ventas\" does not exist")
+                               : QStringLiteral("Error de la base de datos. Detalle de SQLite: no such table: ventas"));
     }
 }
 

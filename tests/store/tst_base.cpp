@@ -50,6 +50,31 @@ private Q_SLOTS:
         QCOMPARE(got, sql);
     }
 
+    // An engine's own entry comes before the plain one; without one, the
+    // plain entry serves every engine.
+    void taggedEntries_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("sql");
+        const QString both = "<2>\nSELECT 'todos'\n<END>\n<2 postgresql>\nSELECT 'servidor'\n<END>\n";
+        QTest::newRow("own entry after the plain one") << both << "postgresql" << "SELECT 'servidor'";
+        QTest::newRow("plain entry without a tag") << both << QString() << "SELECT 'todos'";
+        QTest::newRow("other tag reads the plain entry") << both << "otro" << "SELECT 'todos'";
+        QTest::newRow("only the plain entry") << "<2>\nSELECT 'todos'\n<END>\n" << "postgresql" << "SELECT 'todos'";
+        QTest::newRow("only the own entry is not plain") << "<2 postgresql>\nSELECT 1\n<END>\n" << QString() << QString();
+        QTest::newRow("neither") << "<3>\nSELECT 3\n<END>\n" << "postgresql" << QString();
+    }
+    void taggedEntries()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, tag);
+        QFETCH(QString, sql);
+        const QString got = trv::numberedQueryText(textLines(file), 2, tag);
+        QCOMPARE(got.isNull(), sql.isNull());
+        QCOMPARE(got, sql);
+    }
+
     void loadNumberedQueryOpensTheQuery()
     {
         tk::Fixture fx(true);

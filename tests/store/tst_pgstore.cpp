@@ -22,6 +22,11 @@ private Q_SLOTS:
         QTest::newRow("quoted name") << "SELECT \"a?\" FROM t WHERE x = ?" << "SELECT \"a?\" FROM t WHERE x = $1";
         QTest::newRow("comments") << "SELECT ? -- why?\n, ? /* ? */ , ?" << "SELECT $1 -- why?\n, $2 /* ? */ , $3";
         QTest::newRow("none") << "SELECT 1" << "SELECT 1";
+        QTest::newRow("like ignores case") << "SELECT nom FROM t WHERE nom LIKE ? ESCAPE '\\' OR ape not like ?"
+                                           << "SELECT nom FROM t WHERE nom ILIKE $1 ESCAPE '\\' OR ape not ILIKE $2";
+        QTest::newRow("like inside words, text and names")
+            << "SELECT likes, unlike, \"like\" FROM t WHERE x = 'like' AND y ILIKE ?"
+            << "SELECT likes, unlike, \"like\" FROM t WHERE x = 'like' AND y ILIKE $1";
     }
     void placeholdersAreNumbered()
     {

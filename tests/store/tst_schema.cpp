@@ -86,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(migrateSchema(fx.db(), [&](int done, int total, const QString& what) {
                     told << QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(what);
                 }) > 0);
-        QCOMPARE(told.first(), QStringLiteral("0/%1 Índices de las ventas").arg(latestSchemaVersion() - 1));
+        QCOMPARE(told.first(), QStringLiteral("0/%1 Índices de las ventas").arg(schemaSteps().size()));
         QCOMPARE(historyIndexes(fx), kHistoryIndexes);
         QCOMPARE(schemaVersion(fx.db()), latestSchemaVersion());
         for (int i = 0; i < tables.size(); ++i)

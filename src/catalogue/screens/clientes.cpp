@@ -4,6 +4,7 @@
 #include "shell/screens/controls.h"
 #include "shell/screens/dialogs.h"
 #include "shell/screens/guard.h"
+#include "store/dialect.h"
 #include "store/ubase.h"
 
 #include <QFormLayout>
@@ -23,10 +24,14 @@ using namespace trv;
 using namespace trv::cat;
 
 namespace {
-const QString kSearchSql = QStringLiteral(
-    "SELECT cedula AS CC, nom AS Nombre, ape AS Apellido, tel AS Telefono, dir AS Direccion, ultima AS Ultima_Compra, "
-    "fechaN AS Fecha_Nacimiento, email AS Correo FROM cliente "
-    "WHERE CAST(cedula AS INTEGER) <> 0 AND cedula LIKE ? ESCAPE '\\' ORDER BY rowid");
+// The clients whose number holds the text searched, the generic client left out.
+QString searchSql()
+{
+    return QStringLiteral("SELECT cedula AS \"CC\", nom AS \"Nombre\", ape AS \"Apellido\", tel AS \"Telefono\", dir AS \"Direccion\", "
+                          "ultima AS \"Ultima_Compra\", fechaN AS \"Fecha_Nacimiento\", email AS \"Correo\" FROM cliente "
+                          "WHERE %1 <> 0 AND cedula LIKE ? ESCAPE '\\' ORDER BY rowid")
+        .arg(sqlLeadingInteger(base().Kind(), QStringLiteral("cedula")));
+}
 
 // Typing searches once the keys pause this long, so that a cedula typed
 // digit by digit is searched once, for its last text.
@@ -207,7 +212,7 @@ void TFormClientes::Search()
 {
     if (!ValidateControls({E0}))
         return;
-    listQuery(kSearchSql, {containsPattern(E0->text())});
+    listQuery(searchSql(), {containsPattern(E0->text())});
     if (list().IsEmpty()) {
         ListAll();
         clearEdit();

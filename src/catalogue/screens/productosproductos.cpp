@@ -27,8 +27,8 @@ using namespace trv::cat;
 
 namespace {
 const QString kSearchSql = QStringLiteral(
-    "SELECT p.idproducto AS ID_Producto, p.nom AS Nombre, p.precio AS Precio, c.nombre AS Nombre_Categoria, "
-    "p.imagen AS Imagen FROM producto p LEFT JOIN categoria c ON c.idcategoria = p.categoria_idcategoria "
+    "SELECT p.idproducto AS \"ID_Producto\", p.nom AS \"Nombre\", p.precio AS \"Precio\", c.nombre AS \"Nombre_Categoria\", "
+    "p.imagen AS \"Imagen\" FROM producto p LEFT JOIN categoria c ON c.idcategoria = p.categoria_idcategoria "
     "WHERE p.nom LIKE ? ESCAPE '\\' ORDER BY p.rowid");
 }
 

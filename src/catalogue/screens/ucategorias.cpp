@@ -24,7 +24,7 @@ using namespace trv::cat;
 
 namespace {
 const QString kSearchSql = QStringLiteral(
-    "SELECT nombre AS Nombre, imagen AS Nombre_Imagen FROM categoria WHERE nombre LIKE ? ESCAPE '\\' ORDER BY rowid");
+    "SELECT nombre AS \"Nombre\", imagen AS \"Nombre_Imagen\" FROM categoria WHERE nombre LIKE ? ESCAPE '\\' ORDER BY rowid");
 }
 
 TCategorias::TCategorias(QWidget* parent) : TListScreen(Screen::Categories, parent)

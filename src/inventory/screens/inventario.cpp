@@ -1,5 +1,6 @@
 #include "inventory/screens/inventario.h"
 #include "store/config.h"
+#include "store/dialect.h"
 #include "inventory/ingredients.h"
 #include "inventory/period.h"
 #include "inventory/screens/udetallesbajas.h"
@@ -35,10 +36,13 @@ using namespace trv;
 
 namespace {
 
-const QString kListColumns = QStringLiteral(
-    "SELECT codingrediente AS Codigo, nom AS Nombre, cantidad AS Cantidad, fechaingreso AS Fecha_Ingreso, "
-    "fechaven AS Fecha_Vencimiento, unidad AS Unidad, "
-    "CAST(julianday(fechaven) - julianday(date('now')) AS INTEGER) AS Dias FROM ingredientes ");
+// The list's columns, with the days left before each ingredient expires.
+QString listColumns()
+{
+    return QStringLiteral("SELECT codingrediente AS \"Codigo\", nom AS \"Nombre\", cantidad AS \"Cantidad\", fechaingreso AS \"Fecha_Ingreso\", "
+                          "fechaven AS \"Fecha_Vencimiento\", unidad AS \"Unidad\", %1 AS \"Dias\" FROM ingredientes ")
+        .arg(sqlDaysUntil(base().Kind(), QStringLiteral("fechaven")));
+}
 
 const QString kNoIngredientInList = QStringLiteral("NO HAY NINGÚN INGREDIENTE EN LA LISTA");
 
@@ -495,7 +499,7 @@ void TFinventario::SearchIngredients()
         return;
     const QString text = E0->text();
     TQuery& q = list();
-    q.SetSQL(kListColumns + QStringLiteral("WHERE nom LIKE ? ESCAPE '\\'"));
+    q.SetSQL(listColumns() + QStringLiteral("WHERE nom LIKE ? ESCAPE '\\'"));
     q.Params({containsPattern(text)});
     q.Open();
     listSource().SetDataSet(&q);
@@ -506,7 +510,7 @@ void TFinventario::SearchIngredients()
         bool ok = false;
         const qint64 code = text.toLongLong(&ok);
         if (ok) {
-            q.SetSQL(kListColumns + QStringLiteral("WHERE codingrediente = ?"));
+            q.SetSQL(listColumns() + QStringLiteral("WHERE codingrediente = ?"));
             q.Params({code});
             q.Open();
         }

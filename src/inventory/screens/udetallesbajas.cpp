@@ -17,7 +17,7 @@ using namespace trv;
 namespace {
 
 const QString kDaysSql = QStringLiteral(
-    "SELECT fecha AS Fecha, SUM(numero) AS Bajas FROM debajas WHERE ingredientes_codingrediente = ? %1"
+    "SELECT fecha AS \"Fecha\", SUM(numero) AS \"Bajas\" FROM debajas WHERE ingredientes_codingrediente = ? %1"
     "GROUP BY fecha ORDER BY fecha DESC");
 
 // Days are stored "YYYY-MM-DD" and shown in the regional form; totals with a
