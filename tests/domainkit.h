@@ -7,6 +7,7 @@
 // The folder's data live in SQLite, or, when TRV_TEST_ENGINE is
 // "postgresql", in a fresh database of its own on the throwaway test server
 // (pgServer()); ctest runs the domain suites both ways.
+#include "store/config.h"
 #include "store/paths.h"
 #include "store/pg_engine.h"
 #include "store/regional.h"
@@ -71,6 +72,25 @@ inline QString pgServer()
 inline bool foldersOnPostgres()
 {
     return qEnvironmentVariable("TRV_TEST_ENGINE") == QLatin1String("postgresql");
+}
+
+// Config.ini with these bytes. When the folder's data are on the server the
+// shop's settings are kept in its table, so they go there as the bytes give
+// them (one the bytes leave out or empty is not there either), as a till
+// that saved such a file would leave them.
+inline void putSettings(const QString& iniPath, const QByteArray& ini)
+{
+    trv::writeFileAtomically(iniPath, ini);
+    if (!trv::shopSettingsInDatabase())
+        return;
+    QList<trv::IniEntry> shop;
+    for (const trv::SettingKey& k : trv::shopSettingKeys()) {
+        const QString value = trv::iniValue(ini, k.section, k.key);
+        if (!value.isEmpty())
+            shop.append({k.section, k.key, value});
+    }
+    trv::base().Exec(QStringLiteral("DELETE FROM tienda"));
+    trv::storeShopSettings(trv::base(), shop);
 }
 
 // Opens a case that checks something of SQLite's own (its types, its

@@ -475,6 +475,19 @@ QByteArray withShopSettings(const QByteArray& fileContent)
     return out;
 }
 
+namespace {
+quint64& storesCounter()
+{
+    static quint64 stores = 0;
+    return stores;
+}
+} // namespace
+
+quint64 shopSettingsStores()
+{
+    return storesCounter();
+}
+
 void storeShopSettings(Tbase& db, const QList<IniEntry>& entries)
 {
     const QList<IniEntry> each = lastOfEach(entries);
@@ -483,6 +496,7 @@ void storeShopSettings(Tbase& db, const QList<IniEntry>& entries)
     QVariantList params;
     const QString sql = storeStatement(each.size(), true, &params, each);
     db.Exec(sql, params);
+    ++storesCounter();
 }
 
 int seedShopSettings(Tbase& db, const QByteArray& fileContent)

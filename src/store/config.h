@@ -143,6 +143,10 @@ QByteArray withShopSettings(const QByteArray& fileContent);
 // Stores entries of the shop's settings in table "tienda" in one statement
 // (within the caller's transaction when there is one).
 void storeShopSettings(Tbase& db, const QList<IniEntry>& entries);
+// How many times this program stored shop settings in the database: what
+// was drawn from the settings before a change can tell it is out of date
+// (the file's own time says nothing then).
+quint64 shopSettingsStores();
 // Gives the database each of the shop's settings it lacks, with the value
 // the settings file `fileContent` holds (inventario/controlinv "C" when the
 // file has none, as a new till starts with the inventory closed); what the

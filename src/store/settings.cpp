@@ -206,7 +206,12 @@ bool iniExists()
 
 QString iniRead(const QString& section, const QString& key)
 {
-    return iniReadFile(iniPath(), section, key);
+    // Read where iniWrite() stores: the shop's settings may be in the database.
+    bool exists = false;
+    const QByteArray content = iniFileBytes(iniPath(), &exists);
+    if (!exists && !shopSettingsInDatabase())
+        return QString();
+    return iniValue(withShopSettings(content), section, key);
 }
 
 void iniWrite(const QString& section, const QString& key, const QString& value)

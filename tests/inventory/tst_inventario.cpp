@@ -78,7 +78,7 @@ private Q_SLOTS:
         QFETCH(double, alerta);
         tk::Fixture fx;
         if (!ini.isEmpty())
-            trv::writeFileAtomically(fx.path("Config.ini"), ini);
+            tk::putSettings(fx.path("Config.ini"), ini);
         const StockThresholds t = trv::stockThresholds(trv::readConfig());
         QCOMPARE(t.warningMax, maximo);
         QCOMPARE(t.warningMin, minimo);
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QFETCH(QColor, text);
         tk::Fixture fx;
         if (!ini.isEmpty())
-            trv::writeFileAtomically(fx.path("Config.ini"), ini);
+            tk::putSettings(fx.path("Config.ini"), ini);
         // The first row is the current one (drawn selected); the second is checked.
         fx.exec("INSERT INTO ingredientes VALUES (NULL, 'Harina', 1000, '2026-01-01', '2030-01-01', 'Gramos')");
         fx.exec(QStringLiteral("INSERT INTO ingredientes VALUES (NULL, 'Tomate', %1, '2026-01-01', '2030-01-01', 'Unidad')")
@@ -155,7 +155,7 @@ private Q_SLOTS:
     void selectedRowAndLegend()
     {
         tk::Fixture fx;
-        trv::writeFileAtomically(fx.path("Config.ini"), "[advertencia]\nmaximo=20\nminimo=6\n[alerta]\nmax=5\n");
+        tk::putSettings(fx.path("Config.ini"), "[advertencia]\nmaximo=20\nminimo=6\n[alerta]\nmax=5\n");
         fx.exec("INSERT INTO ingredientes VALUES (NULL, 'Tomate', 3, '2026-01-01', '2030-01-01', 'Unidad')");
         TFinventario* w = ik::openScreen();
         QTableView* grid = tk::child<QTableView>(w, "DBG");
@@ -174,7 +174,7 @@ private Q_SLOTS:
     void unreadableSettingsDrawWithDefaults()
     {
         tk::Fixture fx;
-        trv::writeFileAtomically(fx.path("Config.ini"), "[advertencia]\nmaximo=20\nminimo=6\n[alerta]\nmax=5\n");
+        tk::putSettings(fx.path("Config.ini"), "[advertencia]\nmaximo=20\nminimo=6\n[alerta]\nmax=5\n");
         QFile::setPermissions(fx.path("Config.ini"), QFileDevice::Permissions());
         if (QFileInfo(fx.path("Config.ini")).isReadable())
             QSKIP("running as a user that reads unreadable files");

@@ -102,8 +102,10 @@ private Q_SLOTS:
         QFETCH(QString, closeMsg);
         QFETCH(QString, stAfterClose);
         tk::Fixture fx(true);
-        if (st == "-")
+        if (st == "-") {
+            TK_SQLITE_ONLY("sin Config.ini; en el servidor el estado del inventario es de la tienda");
             QFile::remove(fx.path("Config.ini"));
+        }
         else
             setState(st, "2026-01-01");
         TFinventario* w = ik::openScreen();
@@ -144,8 +146,10 @@ private Q_SLOTS:
         QFETCH(QString, stAfter);
         QFETCH(QString, dateAfter);
         tk::Fixture fx(true);
-        if (st == "-")
+        if (st == "-") {
+            TK_SQLITE_ONLY("sin Config.ini; en el servidor el estado del inventario es de la tienda");
             QFile::remove(fx.path("Config.ini"));
+        }
         else
             setState(st, "2026-01-01");
         fx.exec("INSERT INTO gastos VALUES (NULL, 'Tomate', 4, '2026-01-01', 12, 10, 2)");

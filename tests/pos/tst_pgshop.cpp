@@ -201,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(file.contains(QByteArray("fechainv=") + today().toLatin1()));
         QCOMPARE(readConfig().inventoryState, QStringLiteral("A"));
         QCOMPARE(fx.value(QStringLiteral("SELECT count(*) FROM tienda")), QStringLiteral("0"));
-        QCOMPARE(latestSchemaVersion(), 6);
+        QCOMPARE(fx.value(QStringLiteral("SELECT version FROM esquema")), QString::number(latestSchemaVersion()));
         // Nothing is announced to other tills.
         QSignalSpy changed(&fx.db(), &Tbase::changedElsewhere);
         fx.db().Exec(QStringLiteral("UPDATE ingredientes SET cantidad = 1"));

@@ -99,16 +99,18 @@ TIngredientListModel::TIngredientListModel(QObject* parent) : QIdentityProxyMode
 }
 
 namespace {
-// Size and modification time of the settings file; (-1, 0) when it is missing.
-QPair<qint64, qint64> settingsStamp()
+// Size and modification time of the settings file ((-1, 0) when it is
+// missing), and how often the shop's settings were stored in the database.
+SettingsStamp settingsStamp()
 {
+    const qint64 stores = qint64(trv::shopSettingsStores());
     try {
         const QFileInfo fi(trv::resolvePath(QStringLiteral("Config.ini")));
         if (fi.exists())
-            return {fi.size(), fi.lastModified().toMSecsSinceEpoch()};
+            return {fi.size(), fi.lastModified().toMSecsSinceEpoch(), stores};
     } catch (const trv::Error&) {
     }
-    return {-1, 0};
+    return {-1, 0, stores};
 }
 } // namespace
 

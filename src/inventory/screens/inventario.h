@@ -6,6 +6,7 @@
 #include "shell/screens/listscreen.h"
 
 #include <QIdentityProxyModel>
+#include <array>
 
 #include "inventory/ingredients.h"
 #include "inventory/stocklevel.h"
@@ -26,6 +27,8 @@ class TDateField;
 // quantity with two decimals, dates in the regional form, and each row in its
 // stock colour. The thresholds are read when the list is loaded, and again
 // at a drawing when the settings file changed since.
+using SettingsStamp = std::array<qint64, 3>;
+
 class TIngredientListModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
@@ -43,7 +46,7 @@ protected:
 private:
     QString fieldName(int column) const;
     trv::StockThresholds m_thresholds;
-    QPair<qint64, qint64> m_settingsStamp{-2, 0};  // size and time of Config.ini at the last reading
+    SettingsStamp m_settingsStamp{-2, 0, 0};  // Config.ini and the shop's settings at the last reading
 };
 
 class TFinventario : public TListScreen {
