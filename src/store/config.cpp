@@ -499,24 +499,28 @@ void storeShopSettings(Tbase& db, const QList<IniEntry>& entries)
     ++storesCounter();
 }
 
-int seedShopSettings(Tbase& db, const QByteArray& fileContent)
+namespace {
+// The seeding statement for the settings `fileContent` gives, run by `exec`.
+template <class Exec>
+int seedWith(const QByteArray& fileContent, Exec exec)
 {
     const QList<IniEntry> seed = seedEntries(fileContent);
     if (seed.isEmpty())
         return 0;
     QVariantList params;
     const QString sql = storeStatement(seed.size(), false, &params, seed);
-    return db.Exec(sql, params);
+    return exec(sql, params);
+}
+} // namespace
+
+int seedShopSettings(Tbase& db, const QByteArray& fileContent)
+{
+    return seedWith(fileContent, [&db](const QString& sql, const QVariantList& params) { return db.Exec(sql, params); });
 }
 
 int seedShopSettings(Engine& db, const QByteArray& fileContent)
 {
-    const QList<IniEntry> seed = seedEntries(fileContent);
-    if (seed.isEmpty())
-        return 0;
-    QVariantList params;
-    const QString sql = storeStatement(seed.size(), false, &params, seed);
-    return db.exec(sql, params);
+    return seedWith(fileContent, [&db](const QString& sql, const QVariantList& params) { return db.exec(sql, params); });
 }
 
 } // namespace trv
